@@ -1,0 +1,86 @@
+// The parsed expression: a tree of small nodes walked by visitors.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qd {
+
+// Distinct variable names of one expression, lower-cased, in order of first
+// occurrence. A variable node's Index points into it.
+using TNames = std::vector<std::string>;
+
+enum TBinaryOperator : std::uint8_t { boOr, boAnd, boXor, boEqu, boImp };
+
+class TExpressionVisitor;
+
+class TExpression {
+public:
+  virtual ~TExpression() = default;
+  virtual void Accept(TExpressionVisitor& visitor) = 0;
+
+  // Layout extents; written only by the tree-metrics walk.
+  std::int32_t LeftWidth = 0, RightWidth = 0, Levels = 0;
+
+protected:
+  TExpression() = default;
+  TExpression(const TExpression&) = delete;
+  TExpression& operator=(const TExpression&) = delete;
+};
+
+class TBinaryExpression final : public TExpression {
+public:
+  TBinaryExpression(TBinaryOperator op, std::unique_ptr<TExpression> left,
+                    std::unique_ptr<TExpression> right);
+  ~TBinaryExpression() override;
+  void Accept(TExpressionVisitor& visitor) override;
+
+  TBinaryOperator Operator;
+  std::unique_ptr<TExpression> Right;  // declared before Left, so Left is destroyed first
+  std::unique_ptr<TExpression> Left;
+};
+
+class TUnaryExpression final : public TExpression {
+public:
+  TUnaryExpression(std::uint8_t op, std::unique_ptr<TExpression> operand);
+  ~TUnaryExpression() override;
+  void Accept(TExpressionVisitor& visitor) override;
+
+  std::uint8_t Operator;  // always 0: negation is the only unary operator
+  std::unique_ptr<TExpression> Operand;
+};
+
+class TConstantExpression final : public TExpression {
+public:
+  explicit TConstantExpression(bool value);
+  void Accept(TExpressionVisitor& visitor) override;
+
+  bool Value;
+};
+
+class TVariableExpression final : public TExpression {
+public:
+  explicit TVariableExpression(std::int32_t index);
+  void Accept(TExpressionVisitor& visitor) override;
+
+  std::int32_t Index;
+};
+
+class TExpressionVisitor {
+public:
+  virtual ~TExpressionVisitor() = default;
+  virtual void VisitBinary(TBinaryExpression& node) = 0;
+  virtual void VisitUnary(TUnaryExpression& node) = 0;
+  virtual void VisitConstant(TConstantExpression& node) = 0;
+  virtual void VisitVariable(TVariableExpression& node) = 0;
+};
+
+std::unique_ptr<TExpression> NewBinary(TBinaryOperator op, std::unique_ptr<TExpression> left,
+                                       std::unique_ptr<TExpression> right);
+std::unique_ptr<TExpression> NewUnary(std::uint8_t op, std::unique_ptr<TExpression> operand);
+std::unique_ptr<TExpression> NewConstant(bool value);
+std::unique_ptr<TExpression> NewVariable(std::int32_t index);
+
+}  // namespace qd

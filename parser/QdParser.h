@@ -1,0 +1,114 @@
+// Scanner, highlighted echo and recursive-descent parser of expression texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/QdCore.h"
+
+namespace qd {
+
+enum TTokenKind : std::uint8_t {
+  tkOr, tkAnd, tkXor, tkNot, tkEqu, tkImp, tkTrue, tkFalse,
+  tkIdent, tkLParen, tkRParen, tkEnd, tkUnknown
+};
+
+// Display names of the token kinds, used in error messages.
+extern const std::array<std::string_view, 13> TokenNames;
+
+// Message, then the 1-based start and end (exclusive) character positions.
+using TParseErrorEvent =
+    std::function<void(const std::string& message, std::int32_t start, std::int32_t end)>;
+
+// Deepest tree, and deepest nesting of brackets and negations, that a parse
+// builds. Every walk of the tree recurses, so this keeps all of them far from
+// the end of an 8 MB stack, sanitizers included.
+inline constexpr std::int32_t MaxNestingDepth = 10000;
+extern const std::string TooComplexMessage;
+
+// Cuts a UTF-8 text into tokens, collects the variable names and writes the
+// RTF echo. Positions count characters (code points); every character above
+// 127 and every byte that is not valid UTF-8 is one unknown character.
+class TScanner {
+public:
+  TScanner(std::string text, TParseErrorEvent onError);
+
+  TTokenKind Token() const { return FToken; }
+  std::int32_t TokenStart() const { return FTokenStart; }
+  std::int32_t Position() const { return FPosition; }
+  std::int32_t VariableIndex() const { return FVariableIndex; }
+  const TNames& Names() const { return FNames; }
+  bool HasError() const { return FHasError; }
+
+  // Checks the current token against kind, reports a mismatch, scans on and
+  // returns the variable index as it stood before.
+  std::int32_t Expect(TTokenKind kind);
+  // Reports an error spanning the current token, unless one was reported.
+  void ReportError(const std::string& message);
+  // The finished echo; the scanner's own text is left as it is.
+  std::string GetRtf() const&;
+  std::string GetRtf() &&;  // the same, taken without a copy when the scanner is done
+  TNames TakeNames();       // the names, moved out when the scanner is done
+
+private:
+  void Advance();  // steps over the current character; it stays pending until the next Emit
+  void Emit(std::string_view prefix, std::string_view suffix);
+  void SetTokenAndAdvance(TTokenKind kind);
+  void WrapWord(TTokenKind kind);
+  void ScanWord();
+  void NextToken();
+  void DecodeCurrent();
+
+  std::string FText;            // the text; the end mark is its end or a NUL
+  std::size_t FByte = 0;        // byte offset of the current character
+  std::size_t FCharBytes = 0;   // byte length of the current character (0 at the end)
+  std::int32_t FPosition = 1;
+  std::int32_t FTokenStart = 1;
+  char32_t FCurrentChar = 0;    // code point; invalid bytes read as 0xFFFD
+  TTokenKind FToken = tkEnd;
+  TNames FNames;
+  std::unordered_map<std::string, std::int32_t> FNameIndex;
+  std::int32_t FVariableIndex = 0;
+  bool FHasError = false;
+  TParseErrorEvent FOnError;
+  std::string FRtf;                // the echo so far is its first FRtfLength bytes
+  std::size_t FRtfLength = 0;
+  std::size_t FPendingStart = 0;  // first byte not yet emitted
+  std::string FWord;              // buffer of the word being scanned
+};
+
+class TParser {
+public:
+  TParser(std::string text, TParseErrorEvent onError);
+  std::unique_ptr<TExpression> Parse();
+  TScanner& Scanner() { return *FScanner; }
+
+private:
+  struct TParsed {
+    std::unique_ptr<TExpression> Tree;
+    std::int32_t Depth;  // levels of Tree
+  };
+  TParsed ParseEquivalence();
+  TParsed ParseImplication();
+  TParsed ParseDisjunction();
+  TParsed ParseConjunction();
+  TParsed ParseOperand();
+  TParsed Combine(TBinaryOperator op, TParsed left, TParsed right);
+  TParsed SkipOperand();
+
+  std::unique_ptr<TScanner> FScanner;
+  std::int32_t FNesting = 0;    // brackets and negations open around the current token
+  std::int32_t FNegations = 0;  // negations among them
+};
+
+// Parses text into a tree, its names and echo; reports the first error
+// through onError. The caller owns the tree, which is never empty.
+bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TExpression>& tree,
+                     const TParseErrorEvent& onError, std::string& echo);
+
+}  // namespace qd
