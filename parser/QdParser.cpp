@@ -96,18 +96,22 @@ void TScanner::Emit(std::string_view prefix, std::string_view suffix) {
   const std::size_t worst = prefix.size() + 5 * pending + suffix.size();
   if (FRtfLength + worst > FRtf.size()) FRtf.resize(std::max(2 * FRtf.size(), FRtfLength + worst));
   char* out = FRtf.data() + FRtfLength;
-  out = std::copy(prefix.begin(), prefix.end(), out);
+  // Pieces are a few bytes long: plain loops beat library calls here.
+  for (char c : prefix) *out++ = c;
   const char* in = FText.data() + FPendingStart;
   for (const char* end = in + pending; in != end; ++in) {
     switch (*in) {
-      case '\r': out = std::copy_n("\\par ", 5, out); break;
-      case '\\': out = std::copy_n("\\\\", 2, out); break;
-      case '{': out = std::copy_n("\\{", 2, out); break;
-      case '}': out = std::copy_n("\\}", 2, out); break;
+      case '\r':
+        for (char c : std::string_view("\\par ")) *out++ = c;
+        break;
+      case '\\': case '{': case '}':
+        *out++ = '\\';
+        *out++ = *in;
+        break;
       default: *out++ = *in;
     }
   }
-  out = std::copy(suffix.begin(), suffix.end(), out);
+  for (char c : suffix) *out++ = c;
   FRtfLength = static_cast<std::size_t>(out - FRtf.data());
   FPendingStart = FByte;
 }
@@ -143,13 +147,15 @@ void TScanner::ScanWord() {
     Advance();
   } while (IsWordChar(FCurrentChar));
 
-  static constexpr std::pair<std::string_view, TTokenKind> Keywords[] = {
-      {"or", tkOr},   {"and", tkAnd}, {"xor", tkXor},   {"not", tkNot},
-      {"equ", tkEqu}, {"imp", tkImp}, {"true", tkTrue}, {"false", tkFalse}};
-  for (const auto& [text, kind] : Keywords) {
-    if (word == text) {
-      WrapWord(kind);
-      return;
+  if (word.size() <= 5) {
+    static constexpr std::pair<std::string_view, TTokenKind> Keywords[] = {
+        {"or", tkOr},   {"and", tkAnd}, {"xor", tkXor},   {"not", tkNot},
+        {"equ", tkEqu}, {"imp", tkImp}, {"true", tkTrue}, {"false", tkFalse}};
+    for (const auto& [text, kind] : Keywords) {
+      if (word == text) {
+        WrapWord(kind);
+        return;
+      }
     }
   }
   WrapWord(tkIdent);
@@ -232,6 +238,16 @@ TNames TScanner::TakeNames() {
   return std::move(FNames);
 }
 
+// Every bracket costs one round of the five grammar functions on the stack.
+// The address sanitizer's red zones would make these frames several times
+// larger, so they are left out here; MaxNestingDepth brackets then fit an
+// 8 MB stack in every build, and the scanner and the tree stay fully checked.
+#if defined(__SANITIZE_ADDRESS__)
+#define QD_PARSER_FRAME [[gnu::no_sanitize_address]]
+#else
+#define QD_PARSER_FRAME
+#endif
+
 TParser::TParser(std::string text, TParseErrorEvent onError)
     : FScanner(std::make_unique<TScanner>(std::move(text), std::move(onError))) {}
 
@@ -256,7 +272,7 @@ TParser::TParsed TParser::Combine(TBinaryOperator op, TParsed left, TParsed righ
 }
 
 // equivalence ::= implication [ "=" implication ]
-TParser::TParsed TParser::ParseEquivalence() {
+QD_PARSER_FRAME TParser::TParsed TParser::ParseEquivalence() {
   TParsed left = ParseImplication();
   if (FScanner->Token() == tkEqu) {
     if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
@@ -268,7 +284,7 @@ TParser::TParsed TParser::ParseEquivalence() {
 }
 
 // implication ::= disjunction [ "->" disjunction ]
-TParser::TParsed TParser::ParseImplication() {
+QD_PARSER_FRAME TParser::TParsed TParser::ParseImplication() {
   TParsed left = ParseDisjunction();
   if (FScanner->Token() == tkImp) {
     if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
@@ -280,7 +296,7 @@ TParser::TParsed TParser::ParseImplication() {
 }
 
 // disjunction ::= conjunction { ("or" | "xor") conjunction }
-TParser::TParsed TParser::ParseDisjunction() {
+QD_PARSER_FRAME TParser::TParsed TParser::ParseDisjunction() {
   TParsed left = ParseConjunction();
   while (FScanner->Token() == tkOr || FScanner->Token() == tkXor) {
     const TTokenKind kind = FScanner->Token();
@@ -293,7 +309,7 @@ TParser::TParsed TParser::ParseDisjunction() {
 }
 
 // conjunction ::= operand { "&" operand }
-TParser::TParsed TParser::ParseConjunction() {
+QD_PARSER_FRAME TParser::TParsed TParser::ParseConjunction() {
   TParsed left = ParseOperand();
   while (FScanner->Token() == tkAnd) {
     if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
@@ -305,7 +321,7 @@ TParser::TParsed TParser::ParseConjunction() {
 }
 
 // operand ::= "not" operand | "true" | "false" | name | "(" equivalence ")"
-TParser::TParsed TParser::ParseOperand() {
+QD_PARSER_FRAME TParser::TParsed TParser::ParseOperand() {
   switch (FScanner->Token()) {
     case tkNot: {
       // Each negation is a tree level of its own above at least one more.
