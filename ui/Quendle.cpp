@@ -1,12 +1,10 @@
 // Program entry.
-#include <QApplication>
-
+#include "ui/QdApplication.h"
 #include "ui/QdForm.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Логический калькулятор"));
+  qd::TQuendleApplication app(argc, argv);
   qd::TQuendleForm form;
   form.show();
-  return QApplication::exec();
+  return qd::TQuendleApplication::exec();
 }

@@ -1,0 +1,109 @@
+// The window's hot paths, headless: one keystroke's whole work, a composed
+// drag step, and full paints of the truth table and the tree.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <memory>
+
+#include "ui/QdControls.h"
+#include "ui/QdDrawGrid.h"
+#include "ui/QdForm.h"
+
+namespace {
+
+std::unique_ptr<qd::TQuendleForm> NewForm() {
+  auto form = std::make_unique<qd::TQuendleForm>(nullptr, false);
+  form->Timer1->stop();
+  form->show();
+  QApplication::processEvents();
+  return form;
+}
+
+// A valid expression of about `length` characters over six variables.
+QString Expression(int length) {
+  static const char* const Terms[] = {"(a & b)", "not c", "(d -> e)", "(f xor a)", "(b = c)"};
+  QString text;
+  for (int i = 0; text.size() < length; ++i) {
+    // Groups of 50 keep the tree shallow.
+    text += i == 0 ? QStringLiteral("(") : (i % 50 == 0 ? QStringLiteral(") | (") : QStringLiteral(" | "));
+    text += QString::fromLatin1(Terms[i % 5]);
+  }
+  return text + QStringLiteral(")");
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  auto form = NewForm();
+  const QString text = Expression(static_cast<int>(state.range(0)));
+  form->SetEditorText(text);
+  bool space = false;
+  for (auto _ : state) {
+    // Each iteration is one changed character: parse, echo load, views.
+    space = !space;
+    form->SetEditorText(space ? text + QStringLiteral(" ") : text);
+  }
+  state.SetLabel(QString::number(text.size()).toStdString() + " characters");
+}
+
+void BM_ComposedDragStep(benchmark::State& state) {
+  auto form = NewForm();
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  form->resize(form->size() - form->DiagramPaintBox->size() + QSize(w, h));
+  QApplication::processEvents();
+  form->SetEditorText(QStringLiteral("(a & b) | (c & d) | (e xor f) | not (a | f)"));
+  form->CheckBox1->setChecked(true);
+  const int x = form->Circles[0].X, y = form->Circles[0].Y;
+  form->DiagramPaintBoxMouseMove(Qt::NoButton, x, y);
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    form->DiagramPaintBoxMouseMove(Qt::LeftButton, x + step % 2, y);
+  }
+  state.SetLabel(std::to_string(form->DiagramBitmap->Width()) + "x" +
+                 std::to_string(form->DiagramBitmap->Height()));
+}
+
+// About 1000 nodes over 30 variables.
+QString Wide1000() {
+  QString text;
+  for (int i = 0; i < 333; ++i) {
+    if (i) text += (i % 30 == 0) ? QStringLiteral(") | (") : QStringLiteral(" & ");
+    else text += QStringLiteral("(");
+    text += QStringLiteral("not v") + QChar('a' + i % 30 % 26) + QChar('a' + i % 30 / 26);
+  }
+  return text + QStringLiteral(")");
+}
+
+void BM_TablePaint(benchmark::State& state) {
+  auto form = NewForm();
+  form->SetEditorText(Wide1000());
+  form->DockTabSet1->Select(2);
+  qd::TDrawGrid* grid = form->TruthTableGrid;
+  grid->SetTopRow(grid->RowCount() / 2);
+  for (auto _ : state) grid->viewport()->repaint();
+  state.SetLabel(std::to_string(form->Names.size()) + " variables");
+}
+
+void BM_TreePaint(benchmark::State& state) {
+  auto form = NewForm();
+  form->SetEditorText(Wide1000());
+  form->DockTabSet1->Select(1);
+  for (auto _ : state) form->TreePaintBox->repaint();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Keystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposedDragStep)->Args({632, 378})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreePaint)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,331 @@
+// The live editing flow and the Venn diagram, through the real window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "FormFixture.h"
+#include "ui/QdControls.h"
+#include "ui/QdDrawGrid.h"
+
+namespace qd {
+namespace {
+
+class EditingTest : public FormTest {
+protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    Form->Timer1->stop();  // ticks would compose behind the tests' backs
+  }
+  QTextCharFormat FormatAt(int index) {
+    QTextCursor cursor(Form->ExpressionEdit->document());
+    cursor.setPosition(index);
+    cursor.setPosition(index + 1, QTextCursor::KeepAnchor);
+    return cursor.charFormat();
+  }
+  QColor StatusColor() { return Form->ErrorEdit->palette().color(QPalette::Text); }
+  QString Status() { return Form->ErrorEdit->toPlainText(); }
+  QColor Bitmap(int x, int y) { return At(Form->DiagramBitmap->Image(), x, y); }
+};
+
+const QColor Region(175, 175, 255), Purple(150, 80, 228), Red(255, 0, 0), Grey(192, 192, 128);
+
+TEST_F(EditingTest, StartUpShowsTheParsedInitialExpression) {
+  EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+  EXPECT_EQ(StatusColor(), QColor(0, 128, 0));
+  EXPECT_EQ(Form->Names, (TNames{"a", "b", "c"}));
+  EXPECT_EQ(Form->Circles.size(), 3u);
+  EXPECT_EQ(Form->TruthTableGrid->ColCount(), 4);
+  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 9);
+  for (int i : {0, 4, 8}) EXPECT_EQ(FormatAt(i).foreground().color(), Purple) << i;
+  for (int i : {2, 6}) EXPECT_EQ(FormatAt(i).fontWeight(), QFont::Bold) << i;
+  EXPECT_NE(FormatAt(0).fontWeight(), QFont::Bold);
+  // The first diagram is composed although the check box is off.
+  EXPECT_EQ(Bitmap(316, 189), Region);
+  EXPECT_EQ(Bitmap(0, 0), QColor(Qt::white));
+  EXPECT_EQ(Bitmap(631, 377), QColor(Qt::white));
+  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+}
+
+TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
+  Form->SetEditorText(QStringLiteral("a = b = c"));
+  EXPECT_EQ(Status(), QStringLiteral("знак эквивалентности неассоциативен. Используйте скобки для "
+                                     "группировки частей выражения"));
+  EXPECT_EQ(StatusColor(), QColor(192, 0, 0));
+  EXPECT_EQ(Form->ErrorStart, 6);
+  EXPECT_EQ(Form->ErrorEnd, 7);
+  const QTextCharFormat mark = FormatAt(6);
+  EXPECT_EQ(mark.foreground().color(), Red);
+  EXPECT_EQ(mark.fontWeight(), QFont::Bold);
+  EXPECT_TRUE(mark.fontUnderline());
+  for (int i : {7, 8}) EXPECT_EQ(FormatAt(i).foreground().color(), Grey) << i;
+  EXPECT_EQ(FormatAt(0).foreground().color(), Purple);
+  EXPECT_FALSE(FormatAt(5).fontUnderline());
+  // The views keep the last valid expression.
+  EXPECT_EQ(Form->Names, (TNames{"a", "b", "c"}));
+}
+
+TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
+  Form->SetEditorText(QStringLiteral("a & b & c &"));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
+  EXPECT_EQ(Form->ErrorStart, 11);
+  EXPECT_EQ(Form->ErrorEnd, 11);
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_NE(FormatAt(i).foreground().color(), Red) << i;
+    EXPECT_NE(FormatAt(i).foreground().color(), Grey) << i;
+  }
+}
+
+TEST_F(EditingTest, SpansCountCharactersNotEditorUnits) {
+  // The emoji takes two editor units; the mark must cover the b after it.
+  Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 b"));
+  EXPECT_EQ(Form->ErrorStart, 0);
+  EXPECT_EQ(Form->ErrorEnd, 1);
+  EXPECT_EQ(FormatAt(0).foreground().color(), Red);
+  EXPECT_EQ(FormatAt(1).foreground().color(), Red);
+  EXPECT_EQ(FormatAt(3).foreground().color(), Grey);
+  Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 & я & x"));
+  EXPECT_EQ(Form->ErrorStart, 0);
+}
+
+TEST_F(EditingTest, TypingKeepsTheCaretAtItsCharacter) {
+  Form->ExpressionEdit->setFocus();
+  QTextCursor cursor = Form->ExpressionEdit->textCursor();
+  cursor.setPosition(4);  // before b
+  Form->ExpressionEdit->setTextCursor(cursor);
+  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("x"));
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & xb & c"));
+  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 5);
+  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("="));  // an error now
+  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 6);
+  // Cyrillic letters cannot go through keyClicks; send them as key events.
+  QTest::sendKeyEvent(QTest::Click, Form->ExpressionEdit, Qt::Key_unknown, QStringLiteral("ж"), {});
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & x=жb & c"));
+  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 7);
+}
+
+TEST_F(EditingTest, EnterBreaksNoLine) {
+  Form->ExpressionEdit->setFocus();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return);
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b & c"));
+}
+
+TEST_F(EditingTest, FailedParseKeepsTheViewsAndASuccessfulOneReplacesThem) {
+  const TExpression* before = Form->Expression.get();
+  Form->SetEditorText(QStringLiteral("a & (b"));
+  EXPECT_EQ(Form->Expression.get(), before);
+  Form->SetEditorText(QStringLiteral("x | y"));
+  EXPECT_NE(Form->Expression.get(), before);
+  EXPECT_EQ(Form->Names, (TNames{"x", "y"}));
+  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 5);
+}
+
+TEST_F(EditingTest, ClearButtonOnAnEmptyEditorResetsTheViewsToFalse) {
+  Form->SetEditorText(QString());
+  EXPECT_FALSE(Form->ClearButton->isEnabled());
+  EXPECT_EQ(Form->Names.size(), 3u);  // the empty text fails; a & b & c stays
+  QTest::mouseClick(Form->ClearButton, Qt::LeftButton);  // disabled: nothing happens
+  Form->ClearButtonClick();
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QString());
+  EXPECT_TRUE(Form->Names.empty());
+  auto* constant = dynamic_cast<TConstantExpression*>(Form->Expression.get());
+  ASSERT_NE(constant, nullptr);
+  EXPECT_FALSE(constant->Value);
+  EXPECT_EQ(Form->TruthTableGrid->ColCount(), 1);
+  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 2);
+  EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
+  EXPECT_EQ(StatusColor(), QColor(192, 0, 0));
+  EXPECT_FALSE(Form->ClearButton->isEnabled());
+}
+
+TEST_F(EditingTest, ClickOnTheStatusLinePutsTheCaretBeforeTheError) {
+  Form->SetEditorText(QStringLiteral("a & & b"));
+  Form->ErrorEdit->setFocus();
+  QTest::mouseClick(Form->ErrorEdit->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(Form->ExpressionEdit->hasFocus());
+  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 4);
+  EXPECT_FALSE(Form->ExpressionEdit->textCursor().hasSelection());
+}
+
+// Diagram layout: the home centres for the design-size bitmap and a small one.
+struct TLayoutCase {
+  const char* name;
+  const char* text;
+  int width, height;
+  int radius;
+  std::vector<QPoint> centres;
+};
+
+class DiagramLayout : public EditingTest, public testing::WithParamInterface<TLayoutCase> {};
+
+TEST_P(DiagramLayout, HomeCentres) {
+  const TLayoutCase& c = GetParam();
+  Form->SetEditorText(QString::fromUtf8(c.text));
+  Form->DiagramBitmap->SetSize(c.width, c.height);
+  Form->ComposeDiagram(false);
+  ASSERT_EQ(Form->Circles.size(), c.centres.size());
+  for (std::size_t i = 0; i < c.centres.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(QPoint(Form->Circles[i].X, Form->Circles[i].Y), c.centres[i]);
+    EXPECT_EQ(Form->Circles[i].Radius, c.radius);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiagramLayout,
+    testing::Values(
+        TLayoutCase{"One", "a", 632, 378, 94, {{316, 189}}},
+        TLayoutCase{"Two", "a & b", 632, 378, 94, {{269, 189}, {362, 188}}},
+        TLayoutCase{"Three", "a & b & c", 632, 378, 94, {{274, 189}, {336, 152}, {337, 225}}},
+        TLayoutCase{"Four", "a & b & c & d", 632, 378, 94,
+                    {{279, 189}, {315, 152}, {352, 188}, {316, 225}}},
+        TLayoutCase{"SmallThree", "a & b & c", 100, 100, 25, {{39, 50}, {55, 40}, {55, 59}}},
+        TLayoutCase{"Tiny", "a | b", 3, 50, 0, {{1, 25}, {1, 25}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EditingTest, WithoutTheCheckBoxAnEditShowsThePlainDiagramUntilTheTick) {
+  Form->SetEditorText(QStringLiteral("a | b"));
+  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Выполняем композицию..."));
+  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));
+  Form->Timer1Timer();
+  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+  EXPECT_EQ(Bitmap(316, 189), Region);
+  EXPECT_EQ(Bitmap(2, 2), QColor(Qt::white));
+}
+
+TEST_F(EditingTest, WithTheCheckBoxAnEditComposesAtOnce) {
+  Form->CheckBox1->setChecked(true);
+  Form->SetEditorText(QStringLiteral("not a"));
+  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));  // inside a
+  EXPECT_EQ(Bitmap(3, 3), Region);                 // outside a
+}
+
+TEST_F(EditingTest, OutlinesAndLabelsAppearOnScreen) {
+  const QImage picture = Form->VisibleViewPicture();
+  ASSERT_EQ(picture.size(), QSize(632, 378));
+  const TCircle& a = Form->Circles[0];
+  // The outline's box is one pixel smaller on the right and bottom than the disc's.
+  EXPECT_EQ(At(picture, a.X - a.Radius, a.Y), QColor(128, 128, 192));
+  // Label of a: left of its circle, in the window-text colour.
+  bool dark = false;
+  for (int x = 0; x < a.X - a.Radius; ++x)
+    for (int y = a.Y - 10; y < a.Y + 10; ++y) dark = dark || At(picture, x, y) == QColor(Qt::black);
+  EXPECT_TRUE(dark);
+}
+
+class DragTest : public EditingTest {
+protected:
+  // A point inside circle 0 only.
+  QPoint InsideA() { return QPoint(Form->Circles[0].X - 60, Form->Circles[0].Y); }
+};
+
+TEST_F(DragTest, DraggingMovesExactlyTheCirclesUnderThePointer) {
+  QWidget* box = Form->DiagramPaintBox;
+  QTest::mouseMove(box, InsideA());
+  EXPECT_TRUE(Form->HoverSet[0]);
+  EXPECT_FALSE(Form->HoverSet[1]);
+  EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mousePress(box, Qt::LeftButton, {}, InsideA());
+  QTest::mouseMove(box, InsideA() + QPoint(30, 20));
+  EXPECT_EQ(Form->Circles[0].OffsetX, 30);
+  EXPECT_EQ(Form->Circles[0].OffsetY, 20);
+  EXPECT_EQ(Form->Circles[1].OffsetX, 0);
+  EXPECT_EQ(Form->Circles[2].OffsetY, 0);
+  EXPECT_TRUE(Form->ReorderButton->isEnabled());
+  // Dragging without the check box shows the plain diagram until the release.
+  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Выполняем композицию..."));
+  // Leaving the box keeps dragging; the release outside still composes.
+  QTest::mouseMove(box, QPoint(-40, -40));
+  EXPECT_EQ(Form->Circles[0].OffsetX, 30 + (-40 - InsideA().x() - 30));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-40, -40));
+  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+}
+
+TEST_F(DragTest, DragMovesTheRegionAndOutline) {
+  QWidget* box = Form->DiagramPaintBox;
+  Form->SetEditorText(QStringLiteral("a"));
+  Form->Timer1Timer();
+  const TCircle home = Form->Circles[0];
+  ASSERT_EQ(Bitmap(home.X, home.Y), Region);
+  QTest::mouseMove(box, QPoint(home.X, home.Y));
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(home.X, home.Y));
+  QTest::mouseMove(box, QPoint(home.X + 200, home.Y));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(home.X + 200, home.Y));
+  EXPECT_EQ(Bitmap(home.X - home.Radius + 5, home.Y), QColor(Qt::white));
+  EXPECT_EQ(Bitmap(home.X + 200, home.Y), Region);
+  // The thick outline of the hovered circle follows it.
+  const QImage picture = Form->VisibleViewPicture();
+  EXPECT_EQ(At(picture, home.X + 200 + home.Radius - 1, home.Y), QColor(128, 128, 192));
+  EXPECT_EQ(At(picture, home.X + 200 + home.Radius, home.Y), QColor(128, 128, 192));
+}
+
+TEST_F(DragTest, DraggingNothingMovesNothingButRecomposes) {
+  QWidget* box = Form->DiagramPaintBox;
+  QTest::mouseMove(box, QPoint(5, 5));
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseMove(box, QPoint(50, 50));
+  for (const TCircle& c : Form->Circles) EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
+  EXPECT_FALSE(Form->ReorderButton->isEnabled());
+  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));  // plain until the release
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(50, 50));
+  EXPECT_EQ(Bitmap(316, 189), Region);
+}
+
+TEST_F(DragTest, ReorderAndASpacePutTheCirclesBack) {
+  QWidget* box = Form->DiagramPaintBox;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseMove(box, QPoint(3, 3));
+    QTest::mouseMove(box, InsideA());
+    QTest::mousePress(box, Qt::LeftButton, {}, InsideA());
+    QTest::mouseMove(box, InsideA() + QPoint(7, 9));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, InsideA() + QPoint(7, 9));
+    ASSERT_EQ(Form->Circles[0].OffsetX, 7);
+    ASSERT_TRUE(Form->ReorderButton->isEnabled());
+    if (round == 0) {
+      QTest::mouseClick(Form->ReorderButton, Qt::LeftButton);
+      EXPECT_EQ(Form->StatusLabel->text(),
+                QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+    } else {
+      Form->ExpressionEdit->setFocus();
+      QTest::keyClick(Form->ExpressionEdit, Qt::Key_Space);
+    }
+    for (const TCircle& c : Form->Circles) EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
+    EXPECT_FALSE(Form->ReorderButton->isEnabled());
+  }
+}
+
+TEST_F(DragTest, RightButtonHoversAndItsReleaseComposes) {
+  QWidget* box = Form->DiagramPaintBox;
+  QTest::mouseMove(box, QPoint(5, 5));
+  QTest::mousePress(box, Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseMove(box, InsideA());
+  EXPECT_TRUE(Form->HoverSet[0]);
+  EXPECT_EQ(Form->Circles[0].OffsetX, 0);
+  Form->SetEditorText(QStringLiteral("b & a"));  // plain
+  QTest::mouseRelease(box, Qt::RightButton, {}, InsideA());
+  EXPECT_EQ(Bitmap(316, 189), Region);
+}
+
+TEST_F(DragTest, CirclesPastIndex255ShowTheHandButNeverMove) {
+  QString text;
+  for (int i = 0; i < 300; ++i) {
+    if (i) text += QStringLiteral(" | ");
+    text += QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
+  }
+  Form->SetEditorText(text);
+  ASSERT_EQ(Form->Circles.size(), 300u);
+  QWidget* box = Form->DiagramPaintBox;
+  const QPoint centre(Form->Circles[299].X, Form->Circles[299].Y);
+  QTest::mouseMove(box, centre);
+  EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mousePress(box, Qt::LeftButton, {}, centre);
+  QTest::mouseMove(box, centre + QPoint(10, 0));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, centre + QPoint(10, 0));
+  EXPECT_EQ(Form->Circles[299].OffsetX, 0);
+  EXPECT_EQ(Form->Circles[0].OffsetX, 10);  // every circle overlaps the centre
+}
+
+}  // namespace
+}  // namespace qd

@@ -1,0 +1,182 @@
+// Shortcuts, clipboard, examples, links, exit and the help manual, through the real window.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "FormFixture.h"
+#include "ui/QdControls.h"
+#include "ui/QdDrawGrid.h"
+
+namespace qd {
+namespace {
+
+class ShellTest : public FormTest {
+protected:
+  void ExpectShown(int tab) {
+    EXPECT_EQ(Form->DockTabSet1->currentIndex(), tab);
+    EXPECT_EQ(Form->DiagramPaintBox->isVisible(), tab == 0);
+    EXPECT_EQ(Form->CheckBox1->isVisible(), tab == 0);
+    EXPECT_EQ(Form->StatusLabel->isVisible(), tab == 0);
+    EXPECT_EQ(Form->TreePaintBox->isVisible(), tab == 1);
+    EXPECT_EQ(Form->TruthTableGrid->isVisible(), tab == 2);
+    EXPECT_EQ(Form->DescriptionText->isVisible(), tab == 3);
+  }
+};
+
+TEST_F(ShellTest, CtrlTabCyclesForwardAndCtrlShiftTabBackward) {
+  Form->ExpressionEdit->setFocus();
+  for (int expected : {1, 2, 3, 0}) {
+    QTest::keyClick(Form->ExpressionEdit, Qt::Key_Tab, Qt::ControlModifier);
+    ExpectShown(expected);
+  }
+  for (int expected : {3, 2, 1, 0}) {
+    QTest::keyClick(Form->ExpressionEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ExpectShown(expected);
+  }
+  // Consumed: the editor got no tab character.
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b & c"));
+}
+
+// Counts the key presses that reach a control.
+class TKeyCounter : public QObject {
+public:
+  int Count = 0;
+  int Key;
+  explicit TKeyCounter(int key) : Key(key) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Key) ++Count;
+    return false;
+  }
+};
+
+TEST_F(ShellTest, EnterWithoutCtrlReachesTheEditor) {
+  TKeyCounter counter(Qt::Key_Return);
+  Form->ExpressionEdit->installEventFilter(&counter);
+  Form->ExpressionEdit->setFocus();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return);
+  EXPECT_EQ(counter.Count, 1);
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(counter.Count, 1);  // the copy command consumed it
+  Form->ExpressionEdit->removeEventFilter(&counter);
+}
+
+TEST_F(ShellTest, TabCharacterInTheEditorTogglesBetweenTheFirstTwoTabs) {
+  Form->ExpressionEdit->setFocus();
+  struct Case {
+    int from, to;
+  } cases[] = {{2, 1}, {3, 0}, {0, 1}, {1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    Form->DockTabSet1->Select(c.from);
+    Form->ExpressionEdit->setFocus();
+    const QString before = Form->ExpressionEdit->toPlainText();
+    QTest::keyClick(Form->ExpressionEdit, Qt::Key_Tab);
+    ExpectShown(c.to);
+    // The character still goes on to the editor.
+    EXPECT_EQ(Form->ExpressionEdit->toPlainText().count(QChar('\t')), before.count(QChar('\t')) + 1);
+  }
+}
+
+TEST_F(ShellTest, CopyOnTheDiagramTabPutsThePaintBoxPicture) {
+  QGuiApplication::clipboard()->clear();
+  Form->ExpressionEdit->setFocus();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+  const QImage image = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(image.size(), Form->DiagramPaintBox->size());
+  EXPECT_EQ(At(image, image.width() / 2, image.height() / 2), QColor(175, 175, 255));
+  EXPECT_EQ(At(image, 1, 1), QColor(Qt::white));
+}
+
+TEST_F(ShellTest, CopyButtonOnTheHelpTabPutsTheTruthTable) {
+  Form->DockTabSet1->Select(3);
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(Form->CopyToClipboardButton, Qt::LeftButton);
+  const QImage image = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(image.size(), Form->TruthTableGrid->size());
+  // Inside the 2-pixel frame: the first header cell's pale green, and the
+  // last row's result "истина" in purple.
+  EXPECT_EQ(At(image, 4, 4), QColor(192, 220, 192));
+  const TRect last = Form->TruthTableGrid->CellRect(3, 8);
+  EXPECT_EQ(At(image, 2 + last.Left + 5, 2 + last.Top + 5), QColor(128, 96, 192));
+}
+
+TEST_F(ShellTest, CopiedTreeHasThePaintBoxSizeAfterAResize) {
+  Form->DockTabSet1->Select(1);
+  Form->resize(Form->size() + QSize(50, 30));
+  QApplication::processEvents();
+  Form->CopyToClipboardButtonClick();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(682, 433));
+}
+
+TEST_F(ShellTest, ExamplesFillTheEditorAndKeepTheTab) {
+  Form->DockTabSet1->Select(2);
+  const struct {
+    QAction* item;
+    const char* text;
+  } cases[] = {{Form->N1AandBandC1, "A and B and C"},
+               {Form->N2AxorBxorC1, "A xor B xor C"},
+               {Form->N4AandBorC1, "A and (B or C)"},
+               {Form->N3ABandCD1, "not ((A->B) and (C->D) and (E->F))"},
+               {Form->N5notcandaxorborbequc1, "(not c) and (a xor b) or (b equ c)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    c.item->trigger();
+    EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QString::fromUtf8(c.text));
+    EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
+    ExpectShown(2);
+  }
+  EXPECT_EQ(Form->Names, (TNames{"c", "a", "b"}));
+}
+
+TEST_F(ShellTest, LinksSelectTabsByTheirFirstCharacter) {
+  struct Case {
+    const char* link;
+    int from, to;
+  } cases[] = {{"a", 3, 0}, {"b-tree", 3, 1}, {"c", 3, 2}, {"B", 3, 3}, {"", 1, 3},
+               {"#grammar", 0, 3}, {"x", 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Form->DockTabSet1->Select(c.from);
+    Form->DescriptionTextURLClick(QString::fromUtf8(c.link));
+    ExpectShown(c.to);
+  }
+}
+
+TEST_F(ShellTest, ExitClosesTheWindow) {
+  Form->N4->trigger();
+  EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(ShellTest, HelpManualLoadsReadOnlyWithItsIllustrations) {
+  // The manual arrives after the window is shown.
+  QTRY_VERIFY_WITH_TIMEOUT(!Form->DescriptionText->document()->isEmpty(), 20000);
+  QTextDocument* document = Form->DescriptionText->document();
+  EXPECT_TRUE(Form->DescriptionText->isReadOnly());
+  EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("Таблица истинности")));
+  int images = 0, drawn = 0;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      ++images;
+      const QVariant resource =
+          document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+      const QImage image = resource.value<QImage>();
+      if (!image.isNull() && image.width() > 20 && image.height() > 20) ++drawn;
+    }
+  }
+  EXPECT_GE(images, 20);
+  EXPECT_EQ(drawn, images);
+  // Following an internal link stays on the help tab.
+  Form->DockTabSet1->Select(3);
+  Form->DescriptionTextURLClick(QStringLiteral("#table"));
+  ExpectShown(3);
+}
+
+}  // namespace
+}  // namespace qd

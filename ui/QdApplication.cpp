@@ -1,0 +1,49 @@
+#include "ui/QdApplication.h"
+
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <exception>
+#include <new>
+
+namespace qd {
+
+const QString ApplicationTitle = QStringLiteral("Логический калькулятор");
+
+TQuendleApplication::TQuendleApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(ApplicationTitle);
+  setApplicationDisplayName(ApplicationTitle);
+}
+
+bool TQuendleApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    ShowError(QStringLiteral("Недостаточно памяти для выполнения операции."));
+  } catch (const std::exception& e) {
+    ShowError(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowError(QStringLiteral("Неизвестная ошибка."));
+  }
+  return false;
+}
+
+void TQuendleApplication::ShowError(const QString& message) {
+  QMessageBox::critical(nullptr, ApplicationTitle, message);
+}
+
+QFont LoadEmbeddedFonts() {
+  static const bool loaded = [] {
+    for (const char* name : {":/fonts/tahoma.ttf", ":/fonts/tahomabd.ttf",
+                             ":/fonts/LiberationMono-Regular.ttf",
+                             ":/fonts/LiberationMono-Bold.ttf"})
+      QFontDatabase::addApplicationFont(QString::fromLatin1(name));
+    return true;
+  }();
+  (void)loaded;
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+}  // namespace qd

@@ -1,0 +1,221 @@
+#include "ui/QdDrawGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace qd {
+
+namespace {
+const QColor BackgroundColor(240, 240, 240);
+const QColor FixedColor(192, 220, 192);
+const QColor LineColor(192, 192, 192);
+constexpr std::int32_t PitchX = TDrawGrid::ColWidth + TDrawGrid::LineWidth;
+constexpr std::int32_t PitchY = TDrawGrid::RowHeight + TDrawGrid::LineWidth;
+}  // namespace
+
+TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(2);
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+  setPalette(palette);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  UpdateScrollBars();
+}
+
+void TDrawGrid::SetColCount(std::int32_t count) {
+  FColCount = std::max(count, 0);
+  FCol = std::clamp(FCol, 0, std::max(FColCount - 1, 0));
+  FAnchorCol = FCol;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TDrawGrid::SetRowCount(std::int32_t count) {
+  FRowCount = std::max(count, FixedRows);
+  FRow = std::clamp(FRow, FixedRows, std::max(FRowCount - 1, FixedRows));
+  FAnchorRow = FRow;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TDrawGrid::SetMessage(const QString& message) {
+  FMessage = message;
+  viewport()->update();
+}
+
+std::int32_t TDrawGrid::VisibleRowCount() const {
+  return std::max<std::int32_t>((viewport()->height() - FixedRows * PitchY) / PitchY, 1);
+}
+
+std::int32_t TDrawGrid::VisibleColCount() const {
+  return std::max<std::int32_t>(viewport()->width() / PitchX, 1);
+}
+
+void TDrawGrid::SetTopRow(std::int32_t row) {
+  const std::int32_t last = std::max(FRowCount - VisibleRowCount(), FixedRows);
+  FTopRow = std::clamp(row, FixedRows, last);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TDrawGrid::SetLeftCol(std::int32_t col) {
+  const std::int32_t last = std::max(FColCount - VisibleColCount(), 0);
+  FLeftCol = std::clamp(col, 0, last);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TDrawGrid::UpdateScrollBars() {
+  FSyncing = true;
+  const std::int32_t rows = FRowCount - FixedRows, visibleRows = VisibleRowCount();
+  const std::int32_t maxTop = std::max(rows - visibleRows, 0);
+  FTopRow = std::clamp(FTopRow, FixedRows, FixedRows + maxTop);
+  verticalScrollBar()->setRange(0, maxTop);
+  verticalScrollBar()->setPageStep(visibleRows);
+  verticalScrollBar()->setSingleStep(1);
+  verticalScrollBar()->setValue(FTopRow - FixedRows);
+  const std::int32_t maxLeft = std::max(FColCount - VisibleColCount(), 0);
+  FLeftCol = std::clamp(FLeftCol, 0, maxLeft);
+  horizontalScrollBar()->setRange(0, maxLeft);
+  horizontalScrollBar()->setPageStep(VisibleColCount());
+  horizontalScrollBar()->setSingleStep(1);
+  horizontalScrollBar()->setValue(FLeftCol);
+  FSyncing = false;
+}
+
+void TDrawGrid::scrollContentsBy(int, int) {
+  if (FSyncing) return;
+  FTopRow = FixedRows + verticalScrollBar()->value();
+  FLeftCol = horizontalScrollBar()->value();
+  viewport()->update();
+}
+
+void TDrawGrid::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+TRect TDrawGrid::CellRect(std::int32_t col, std::int32_t row) const {
+  const std::int32_t x = (col - FLeftCol) * PitchX;
+  const std::int32_t y = row < FixedRows ? row * PitchY : (FixedRows + row - FTopRow) * PitchY;
+  return {x, y, x + ColWidth, y + RowHeight};
+}
+
+TRect TDrawGrid::Selection() const {
+  return {std::min(FCol, FAnchorCol), std::min(FRow, FAnchorRow), std::max(FCol, FAnchorCol),
+          std::max(FRow, FAnchorRow)};
+}
+
+void TDrawGrid::paintEvent(QPaintEvent*) {
+  const QSize size = viewport()->size();
+  if (size.isEmpty()) return;
+  if (FBuffer.size() != size) FBuffer = QImage(size, QImage::Format_RGB32);
+  FBuffer.fill(BackgroundColor);
+  TCanvas canvas(FBuffer);
+  const std::int32_t lastCol = std::min(FColCount, FLeftCol + size.width() / PitchX + 1);
+  const std::int64_t lastRow =
+      std::min<std::int64_t>(FRowCount, std::int64_t{FTopRow} + size.height() / PitchY + 1);
+  std::int32_t bottom = 0;
+  auto drawRow = [&](std::int32_t row) {
+    const bool fixed = row < FixedRows;
+    for (std::int32_t col = FLeftCol; col < lastCol; ++col) {
+      const TRect r = CellRect(col, row);
+      // The line right of the cell and the one below it.
+      canvas.SetBrushColor(fixed ? FixedColor : LineColor);
+      canvas.FillRect({r.Right, r.Top, r.Right + LineWidth, r.Bottom + LineWidth});
+      canvas.FillRect({r.Left, r.Bottom, r.Right, r.Bottom + LineWidth});
+      // Each cell starts from the grid's own font.
+      canvas.SetFont(font());
+      canvas.SetFontColor(Qt::black);
+      canvas.SetBrushColor(fixed ? FixedColor : Qt::white);
+      canvas.FillRect(r);
+      if (OnDrawCell) OnDrawCell(col, row, r, canvas);
+      bottom = r.Bottom + LineWidth;
+    }
+  };
+  for (std::int32_t row = 0; row < FixedRows && row < FRowCount; ++row) drawRow(row);
+  for (std::int64_t row = FTopRow; row < lastRow; ++row) drawRow(static_cast<std::int32_t>(row));
+  if (!FMessage.isEmpty()) {
+    QPainter painter(&FBuffer);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(8, bottom + 8, size.width() - 16, size.height() - bottom - 16),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FMessage);
+  }
+  QPainter painter(viewport());
+  painter.drawImage(0, 0, FBuffer);
+  if (hasFocus() && FRow >= FixedRows && FRow < FRowCount && FCol < FColCount) {
+    const TRect r = CellRect(FCol, FRow);
+    QPen pen(Qt::black, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
+  }
+}
+
+bool TDrawGrid::CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const {
+  if (point.x() < 0 || point.y() < 0) return false;
+  col = FLeftCol + point.x() / PitchX;
+  const std::int32_t line = point.y() / PitchY;
+  row = line < FixedRows ? line : FTopRow + line - FixedRows;
+  return col < FColCount && row < FRowCount;
+}
+
+void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend) {
+  if (FColCount == 0 || FRowCount <= FixedRows) return;
+  FCol = std::clamp(col, 0, FColCount - 1);
+  FRow = std::clamp(row, FixedRows, FRowCount - 1);
+  if (!extend) {
+    FAnchorCol = FCol;
+    FAnchorRow = FRow;
+  }
+  if (FRow < FTopRow) SetTopRow(FRow);
+  else if (FRow >= FTopRow + VisibleRowCount()) SetTopRow(FRow - VisibleRowCount() + 1);
+  if (FCol < FLeftCol) SetLeftCol(FCol);
+  else if (FCol >= FLeftCol + VisibleColCount()) SetLeftCol(FCol - VisibleColCount() + 1);
+  viewport()->update();
+}
+
+void TDrawGrid::mousePressEvent(QMouseEvent* event) {
+  std::int32_t col, row;
+  if (event->button() == Qt::LeftButton && CellAt(event->position().toPoint(), col, row) &&
+      row >= FixedRows)
+    MoveCurrent(col, row, event->modifiers() & Qt::ShiftModifier);
+}
+
+void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
+  std::int32_t col, row;
+  if ((event->buttons() & Qt::LeftButton) && CellAt(event->position().toPoint(), col, row) &&
+      row >= FixedRows)
+    MoveCurrent(col, row, true);
+}
+
+void TDrawGrid::keyPressEvent(QKeyEvent* event) {
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const std::int32_t page = VisibleRowCount();
+  switch (event->key()) {
+    case Qt::Key_Up: MoveCurrent(FCol, FRow - 1, extend); break;
+    case Qt::Key_Down: MoveCurrent(FCol, FRow + 1, extend); break;
+    case Qt::Key_Left: MoveCurrent(FCol - 1, FRow, extend); break;
+    case Qt::Key_Right: MoveCurrent(FCol + 1, FRow, extend); break;
+    case Qt::Key_PageUp: MoveCurrent(FCol, std::max(FRow - page, 0), extend); break;
+    case Qt::Key_PageDown:
+      MoveCurrent(FCol, static_cast<std::int32_t>(std::min<std::int64_t>(
+                            std::int64_t{FRow} + page, FRowCount - 1)),
+                  extend);
+      break;
+    case Qt::Key_Home: MoveCurrent(ctrl ? FCol : 0, ctrl ? FixedRows : FRow, extend); break;
+    case Qt::Key_End: MoveCurrent(ctrl ? FCol : FColCount - 1, ctrl ? FRowCount - 1 : FRow, extend); break;
+    default: QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+}  // namespace qd

@@ -1,0 +1,67 @@
+// A grid whose cells are drawn by a handler. It scrolls by whole rows and
+// columns and keeps nothing per row, so a table of 2^30 rows costs no more
+// than one of ten.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <functional>
+
+#include "surface/QdCanvas.h"
+
+namespace qd {
+
+class TDrawGrid : public QAbstractScrollArea {
+public:
+  explicit TDrawGrid(QWidget* parent);
+
+  void SetColCount(std::int32_t count);
+  void SetRowCount(std::int32_t count);
+  std::int32_t ColCount() const { return FColCount; }
+  std::int32_t RowCount() const { return FRowCount; }
+  std::int32_t TopRow() const { return FTopRow; }    // first non-fixed row shown
+  std::int32_t LeftCol() const { return FLeftCol; }  // first column shown
+  void SetTopRow(std::int32_t row);
+  void SetLeftCol(std::int32_t col);
+  std::int32_t VisibleRowCount() const;  // non-fixed rows that fit wholly
+  std::int32_t VisibleColCount() const;
+  // A text shown in the empty area under the header row, when not empty.
+  void SetMessage(const QString& message);
+  const QString& Message() const { return FMessage; }
+  // The cell's box in viewport coordinates, without its grid lines.
+  TRect CellRect(std::int32_t col, std::int32_t row) const;
+  std::int32_t CurrentCol() const { return FCol; }
+  std::int32_t CurrentRow() const { return FRow; }
+  TRect Selection() const;  // columns Left..Right, rows Top..Bottom, inclusive
+
+  static constexpr std::int32_t FixedRows = 1;
+  static constexpr std::int32_t ColWidth = 64;
+  static constexpr std::int32_t RowHeight = 24;
+  static constexpr std::int32_t LineWidth = 1;
+
+  std::function<void(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas)>
+      OnDrawCell;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void UpdateScrollBars();
+  bool CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const;
+  void MoveCurrent(std::int32_t col, std::int32_t row, bool extend);
+
+  std::int32_t FColCount = 5, FRowCount = 5;
+  std::int32_t FTopRow = FixedRows, FLeftCol = 0;
+  std::int32_t FCol = 0, FRow = FixedRows;        // the current cell
+  std::int32_t FAnchorCol = 0, FAnchorRow = FixedRows;
+  QString FMessage;
+  QImage FBuffer;
+  bool FSyncing = false;
+};
+
+}  // namespace qd
