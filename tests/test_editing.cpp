@@ -1,6 +1,7 @@
 // The live editing flow and the Venn diagram, through the real window.
 #include <QCheckBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -102,6 +103,17 @@ TEST_F(EditingTest, TypingKeepsTheCaretAtItsCharacter) {
   QTest::sendKeyEvent(QTest::Click, Form->ExpressionEdit, Qt::Key_unknown, QStringLiteral("ж"), {});
   EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & x=жb & c"));
   EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 7);
+}
+
+TEST_F(EditingTest, PastedNulLosesNoText) {
+  QMimeData data;
+  data.setText(QString::fromUtf8("a & b", 5) + QChar(0) + QStringLiteral(" | c"));
+  Form->ExpressionEdit->selectAll();
+  Form->ExpressionEdit->insertFromMimeData(&data);
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(),
+            QStringLiteral("a & b") + QChar(QChar::ReplacementCharacter) + QStringLiteral(" | c"));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
+  EXPECT_EQ(Form->ErrorStart, 5);
 }
 
 TEST_F(EditingTest, EnterBreaksNoLine) {

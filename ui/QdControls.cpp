@@ -36,6 +36,9 @@ TSpeedButton::TSpeedButton(QWidget* parent, const QString& picture, const QStrin
 TExpressionEditor::TExpressionEditor(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   setLineWrapMode(QTextEdit::WidgetWidth);
+  // A long run without spaces (brackets, say) breaks anywhere: searching it
+  // for a word boundary on every relayout is quadratic.
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setTabChangesFocus(false);
 }
 
@@ -56,9 +59,14 @@ void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
-// Only plain text comes in: the highlighting is the program's own.
+// Only plain text comes in: the highlighting is the program's own. A NUL
+// would end the parser's text there, and the echo would then drop whatever
+// follows it; it comes in as the replacement character, an unknown symbol.
 void TExpressionEditor::insertFromMimeData(const QMimeData* source) {
-  if (source && source->hasText()) textCursor().insertText(source->text());
+  if (!source || !source->hasText()) return;
+  QString text = source->text();
+  text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+  textCursor().insertText(text);
 }
 
 TStatusEdit::TStatusEdit(QWidget* parent) : QPlainTextEdit(parent) {

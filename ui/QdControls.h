@@ -36,9 +36,10 @@ public:
   explicit TExpressionEditor(QWidget* parent);
   std::function<void(QChar&)> OnKeyPress;
 
+  void insertFromMimeData(const QMimeData* source) override;  // a paste or a drop
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void insertFromMimeData(const QMimeData* source) override;
 };
 
 // The read-only one-line status box; a click is reported to OnClick.

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int DesignWidth = 648, DesignHeight = 537;
 constexpr std::int32_t MaxTableVariables = 30;
+constexpr qsizetype MaxWrappedText = 10000, MaxHighlightedText = 100000;
 const QColor TruthFalseFill(255, 255, 255);
 const QColor CircleColor(128, 128, 192);
 const QColor PaleGreen(192, 220, 192), Green(0, 128, 0), Cream(240, 240, 192);
@@ -435,7 +436,22 @@ void TQuendleForm::ExpressionEditChange() {
 
   {
     const QSignalBlocker blocker(ExpressionEdit);
-    LoadEcho(echo);
+    // Qt lays out one long unbroken line in quadratic time when it wraps it,
+    // and keeps a format run per token: past these sizes the editor stops
+    // wrapping, and past the second it shows the text without highlighting.
+    const auto wrap = text.size() <= MaxWrappedText ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
+    if (ExpressionEdit->lineWrapMode() != wrap) ExpressionEdit->setLineWrapMode(wrap);
+    if (text.size() <= MaxHighlightedText) {
+      LoadEcho(echo);
+    } else {
+      QTextCursor all(ExpressionEdit->document());
+      all.select(QTextCursor::Document);
+      QTextCharFormat plain;
+      plain.setForeground(ExpressionEdit->palette().color(QPalette::Text));
+      plain.setFontWeight(QFont::Normal);
+      plain.setFontUnderline(false);
+      all.setCharFormat(plain);
+    }
     if (ok) {
       SetStatus(QStringLiteral("Выражение составлено верно"), QColor(0, 128, 0));
     } else {
@@ -455,9 +471,14 @@ void TQuendleForm::ExpressionEditChange() {
       cursor.mergeCharFormat(grey);
       SetStatus(QString(), QColor(192, 0, 0));
     }
-    QTextCursor caretCursor = ExpressionEdit->textCursor();
-    caretCursor.setPosition(std::clamp<int>(caret, 0, ExpressionEdit->document()->characterCount() - 1));
-    ExpressionEdit->setTextCursor(caretCursor);
+    // A reloaded editor puts the caret back at its character; a huge text
+    // was not reloaded, so its caret never moved.
+    if (text.size() <= MaxHighlightedText) {
+      QTextCursor caretCursor = ExpressionEdit->textCursor();
+      caretCursor.setPosition(
+          std::clamp<int>(caret, 0, ExpressionEdit->document()->characterCount() - 1));
+      ExpressionEdit->setTextCursor(caretCursor);
+    }
   }
 
   if (ok) {
