@@ -1,0 +1,217 @@
+// Heavy use through the real window: huge pastes, long typing, wild dragging,
+// odd sizes. Each case ends with the window responsive and its memory back
+// near where it started.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QTimer>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+
+#include "FormFixture.h"
+#include "ui/QdControls.h"
+#include "ui/QdDrawGrid.h"
+
+namespace qd {
+namespace {
+
+// Resident memory in MB, after giving freed heap back to the system.
+double ResidentMb() {
+  malloc_trim(0);
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096.0 / (1 << 20);
+}
+
+double PeakMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+class StressTest : public FormTest {
+protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    Form->Timer1->stop();
+    // The manual is not what these cases exercise; load it first so its
+    // memory counts in the starting level.
+    QApplication::processEvents();
+    Before = ResidentMb();
+  }
+  void TearDown() override {
+    // Responsive: a plain keystroke still goes through the whole flow.
+    Form->SetEditorText(QStringLiteral("a | b"));
+    EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
+    EXPECT_EQ(Form->Names, (TNames{"a", "b"}));
+    Form->Timer1Timer();
+    QApplication::processEvents();
+    const double after = ResidentMb();
+    RecordProperty("resident_before_mb", QString::number(Before, 'f', 1).toStdString());
+    RecordProperty("resident_after_mb", QString::number(after, 'f', 1).toStdString());
+    RecordProperty("peak_mb", QString::number(PeakMb(), 'f', 1).toStdString());
+    std::printf("memory: before %.1f MB, after %.1f MB, peak %.1f MB\n", Before, after, PeakMb());
+    EXPECT_LT(after - Before, 64.0) << "memory did not come back";
+    FormTest::TearDown();
+  }
+  void Paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    Form->ExpressionEdit->setFocus();
+    Form->ExpressionEdit->selectAll();
+    QTest::keyClick(Form->ExpressionEdit, Qt::Key_V, Qt::ControlModifier);
+  }
+  double Before = 0;
+};
+
+// A valid text of about `bytes` characters whose tree stays shallow: halves
+// joined by "|", each half bracketed, down to short terms.
+QString Balanced(qsizetype bytes) {
+  if (bytes < 40) return QStringLiteral("a & b | not c xor d");
+  const QString half = Balanced(bytes / 2 - 6);
+  return QStringLiteral("(") + half + QStringLiteral(") | (") + half + QStringLiteral(")");
+}
+
+QString Repeat(const QString& s, qsizetype bytes) {
+  QString out;
+  out.reserve(bytes + s.size());
+  while (out.size() < bytes) out += s;
+  return out;
+}
+
+TEST_F(StressTest, HugePastes) {
+  struct Case {
+    const char* name;
+    QString text;
+    bool valid;
+  };
+  const qsizetype mb = 1 << 20;
+  QString binary;
+  for (unsigned i = 0; i < mb; ++i) binary += QChar(static_cast<char16_t>(i * 7919u % 600u));
+  const Case cases[] = {
+      {"valid 1 MB", Balanced(mb), true},
+      {"invalid 1 MB", Repeat(QStringLiteral("a & | b = = "), mb), false},
+      {"binary with NULs 1 MB", binary, false},
+      {"100000-deep nesting", Repeat(QStringLiteral("("), 100000) + QStringLiteral("a") +
+                                  Repeat(QStringLiteral(")"), 100000), false},
+      {"long chain past the depth bound", Repeat(QStringLiteral(" | a & b"), mb).mid(3), false},
+      {"valid 10 MB", Balanced(10 * mb), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer timer;
+    timer.start();
+    Paste(c.text);
+    std::printf("%s: %lld ms\n", c.name, static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(Form->ErrorEdit->toPlainText() == QStringLiteral("Выражение составлено верно"), c.valid)
+        << Form->ErrorEdit->toPlainText().toStdString();
+    EXPECT_FALSE(Form->ErrorEdit->toPlainText().isEmpty());
+  }
+}
+
+TEST_F(StressTest, TenThousandKeystrokes) {
+  Form->ExpressionEdit->setFocus();
+  QTextCursor end = Form->ExpressionEdit->textCursor();
+  end.movePosition(QTextCursor::End);
+  Form->ExpressionEdit->setTextCursor(end);
+  // Type, then take back, so the text stays short and every step re-parses.
+  const QString keys = QStringLiteral(" | not (d -> e) & f = 1 ~ g$");
+  for (int i = 0; i < 10000; ++i) {
+    const QChar c = keys[i % keys.size()];
+    if ((i / keys.size()) % 2 == 0)
+      QTest::keyClick(Form->ExpressionEdit, c.toLatin1());
+    else
+      QTest::keyClick(Form->ExpressionEdit, Qt::Key_Backspace);
+  }
+  EXPECT_FALSE(Form->ErrorEdit->toPlainText().isEmpty());
+}
+
+TEST_F(StressTest, TenThousandDragSteps) {
+  QWidget* box = Form->DiagramPaintBox;
+  Form->SetEditorText(QStringLiteral("(a & b) | (c xor d) | not (e -> f)"));
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate);
+    Form->CheckBox1->setChecked(immediate);
+    const QPoint start(Form->Circles[0].X, Form->Circles[0].Y);
+    QTest::mouseMove(box, QPoint(1, 1));
+    QTest::mouseMove(box, start);
+    QTest::mousePress(box, Qt::LeftButton, {}, start);
+    for (int i = 0; i < 5000; ++i) {
+      // Wild: far outside the box and back.
+      const QPoint p = start + QPoint((i * 37) % 3000 - 1500, (i * 53) % 2000 - 1000);
+      QTest::mouseMove(box, p);
+    }
+    QTest::mouseRelease(box, Qt::LeftButton, {}, start);
+    EXPECT_TRUE(Form->ReorderButton->isEnabled());
+    Form->ReorderButtonClick();
+    EXPECT_EQ(Form->Circles[0].OffsetX, 0);
+  }
+}
+
+TEST_F(StressTest, ThreeHundredVariables) {
+  QString text;
+  for (int i = 0; i < 300; ++i)
+    text += (i ? QStringLiteral(" xor v") : QStringLiteral("v")) + QChar('a' + i % 26) +
+            QChar('a' + i / 26);
+  Form->SetEditorText(text);
+  ASSERT_EQ(Form->Circles.size(), 300u);
+  Form->Timer1Timer();
+  QWidget* box = Form->DiagramPaintBox;
+  for (const TCircle& c : {Form->Circles[0], Form->Circles[299]}) {
+    QTest::mouseMove(box, QPoint(c.X, c.Y));
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(c.X, c.Y));
+    QTest::mouseMove(box, QPoint(c.X + 40, c.Y + 40));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(c.X + 40, c.Y + 40));
+  }
+  for (int tab : {1, 2, 0}) {
+    Form->DockTabSet1->Select(tab);
+    EXPECT_FALSE(Form->VisibleViewPicture().isNull());
+  }
+}
+
+TEST_F(StressTest, WideTablesScrolledToBothEnds) {
+  for (int n : {30, 31}) {
+    SCOPED_TRACE(n);
+    QString text;
+    for (int i = 0; i < n; ++i)
+      text += (i ? QStringLiteral(" & v") : QStringLiteral("v")) + QChar('a' + i % 26) +
+              QChar('a' + i / 26);
+    Form->SetEditorText(text);
+    Form->DockTabSet1->Select(2);
+    TDrawGrid* grid = Form->TruthTableGrid;
+    for (int row : {grid->RowCount(), 0, grid->RowCount()})
+      for (int col : {grid->ColCount(), 0}) {
+        grid->SetTopRow(row);
+        grid->SetLeftCol(col);
+        grid->viewport()->repaint();
+      }
+    Form->ExpressionEdit->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(grid->grab().isNull());
+  }
+}
+
+TEST_F(StressTest, OddWindowSizesAndCopiesOnEveryTab) {
+  const QSize extra = Form->size() - Form->centralWidget()->size();
+  for (QSize client : {Form->minimumSizeHint(), QSize(1, 1), QSize(4000, 3000), QSize(648, 537)}) {
+    Form->resize(client + extra);
+    QApplication::processEvents();
+    Form->Timer1Timer();
+    for (int tab = 0; tab < 4; ++tab) {
+      Form->DockTabSet1->Select(tab);
+      Form->CopyToClipboardButtonClick();
+      const QImage image = QGuiApplication::clipboard()->image();
+      if (tab < 2 && Form->DiagramPaintBox->width() > 0 && Form->DiagramPaintBox->height() > 0) {
+        EXPECT_FALSE(image.isNull());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qd
