@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+// Every walk of a tree recurses once per level, to the parser's depth bound.
+// The address sanitizer's red zones would make those frames several times
+// larger than the stack allows at that depth, so the recursive walkers leave
+// them out; what the walks call stays fully checked.
+#if defined(__SANITIZE_ADDRESS__)
+#define QD_DEEP_RECURSION [[gnu::no_sanitize_address]]
+#else
+#define QD_DEEP_RECURSION
+#endif
+
 namespace qd {
 
 // Distinct variable names of one expression, lower-cased, in order of first

@@ -238,16 +238,6 @@ TNames TScanner::TakeNames() {
   return std::move(FNames);
 }
 
-// Every bracket costs one round of the five grammar functions on the stack.
-// The address sanitizer's red zones would make these frames several times
-// larger, so they are left out here; MaxNestingDepth brackets then fit an
-// 8 MB stack in every build, and the scanner and the tree stay fully checked.
-#if defined(__SANITIZE_ADDRESS__)
-#define QD_PARSER_FRAME [[gnu::no_sanitize_address]]
-#else
-#define QD_PARSER_FRAME
-#endif
-
 TParser::TParser(std::string text, TParseErrorEvent onError)
     : FScanner(std::make_unique<TScanner>(std::move(text), std::move(onError))) {}
 
@@ -272,7 +262,7 @@ TParser::TParsed TParser::Combine(TBinaryOperator op, TParsed left, TParsed righ
 }
 
 // equivalence ::= implication [ "=" implication ]
-QD_PARSER_FRAME TParser::TParsed TParser::ParseEquivalence() {
+QD_DEEP_RECURSION TParser::TParsed TParser::ParseEquivalence() {
   TParsed left = ParseImplication();
   if (FScanner->Token() == tkEqu) {
     if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
@@ -284,7 +274,7 @@ QD_PARSER_FRAME TParser::TParsed TParser::ParseEquivalence() {
 }
 
 // implication ::= disjunction [ "->" disjunction ]
-QD_PARSER_FRAME TParser::TParsed TParser::ParseImplication() {
+QD_DEEP_RECURSION TParser::TParsed TParser::ParseImplication() {
   TParsed left = ParseDisjunction();
   if (FScanner->Token() == tkImp) {
     if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
@@ -296,7 +286,7 @@ QD_PARSER_FRAME TParser::TParsed TParser::ParseImplication() {
 }
 
 // disjunction ::= conjunction { ("or" | "xor") conjunction }
-QD_PARSER_FRAME TParser::TParsed TParser::ParseDisjunction() {
+QD_DEEP_RECURSION TParser::TParsed TParser::ParseDisjunction() {
   TParsed left = ParseConjunction();
   while (FScanner->Token() == tkOr || FScanner->Token() == tkXor) {
     const TTokenKind kind = FScanner->Token();
@@ -309,7 +299,7 @@ QD_PARSER_FRAME TParser::TParsed TParser::ParseDisjunction() {
 }
 
 // conjunction ::= operand { "&" operand }
-QD_PARSER_FRAME TParser::TParsed TParser::ParseConjunction() {
+QD_DEEP_RECURSION TParser::TParsed TParser::ParseConjunction() {
   TParsed left = ParseOperand();
   while (FScanner->Token() == tkAnd) {
     if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
@@ -321,7 +311,7 @@ QD_PARSER_FRAME TParser::TParsed TParser::ParseConjunction() {
 }
 
 // operand ::= "not" operand | "true" | "false" | name | "(" equivalence ")"
-QD_PARSER_FRAME TParser::TParsed TParser::ParseOperand() {
+QD_DEEP_RECURSION TParser::TParsed TParser::ParseOperand() {
   switch (FScanner->Token()) {
     case tkNot: {
       // Each negation is a tree level of its own above at least one more.

@@ -8,6 +8,7 @@
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
+#include "parser/QdParser.h"
 #include "ui/QdDrawGrid.h"
 
 namespace qd {
@@ -293,6 +294,18 @@ TEST_F(TreeTest, ImplicationCarriesItsArrow) {
   const int ux = image.width() / 4, uy = image.height() / 3;
   // The shaft runs one pixel below the centre, 2 pixels wide.
   EXPECT_EQ(At(image, 2 * ux - 6, uy + 1), QColor(Qt::black));
+}
+
+TEST_F(TreeTest, DeepestTreesPaint) {
+  for (const char* unit : {"not ", "a & (", "!(a -> "}) {
+    SCOPED_TRACE(unit);
+    const QString u = QString::fromLatin1(unit);
+    const int n = u.contains(QChar('(')) ? MaxNestingDepth / 2 - 1 : MaxNestingDepth - 1;
+    QString text = u.repeated(n) + QStringLiteral("b") + QStringLiteral(")").repeated(u.count(QChar('(')) * n);
+    const QImage image = Show(text);
+    EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
+    EXPECT_EQ(image.size(), QSize(632, 403));
+  }
 }
 
 TEST_F(TreeTest, TreeWiderThanTheBoxDrawsAtTheLeftEdgeWithoutError) {

@@ -36,21 +36,7 @@ namespace {
 constexpr int DesignWidth = 648, DesignHeight = 537;
 constexpr std::int32_t MaxTableVariables = 30;
 constexpr qsizetype MaxWrappedText = 10000, MaxHighlightedText = 100000;
-const QColor TruthFalseFill(255, 255, 255);
-const QColor CircleColor(128, 128, 192);
-const QColor PaleGreen(192, 220, 192), Green(0, 128, 0), Cream(240, 240, 192);
-const QColor Purple(128, 96, 192), Lilac(192, 160, 224);
-
 enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-
-std::int32_t Saturate(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-QString FromUtf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 }  // namespace
 

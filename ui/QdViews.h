@@ -4,7 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
+#include <algorithm>
 #include <bitset>
+#include <limits>
+#include <string>
 #include <cstdint>
 
 #include "core/QdCore.h"
@@ -12,6 +16,16 @@
 #include "venn/QdCombiner.h"
 
 namespace qd {
+
+// A 64-bit coordinate clamped into 32 bits: far-dragged circles stay drawable.
+inline std::int32_t Saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+inline QString FromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Puts the circles on their ring for a w x h picture; drag offsets stay.
 void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h);

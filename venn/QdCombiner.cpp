@@ -402,7 +402,7 @@ public:
   std::vector<std::int32_t> Need;
   std::vector<std::int32_t> Size;
 
-  void Walk(TExpression* node) {
+  QD_DEEP_RECURSION void Walk(TExpression* node) {
     if (node != nullptr) {
       node->Accept(*this);
     } else {
@@ -410,7 +410,7 @@ public:
     }
   }
 
-  void VisitBinary(TBinaryExpression& node) override {
+  QD_DEEP_RECURSION void VisitBinary(TBinaryExpression& node) override {
     Walk(node.Left.get());
     const std::size_t left = Need.size() - 1;
     Walk(node.Right.get());
@@ -421,7 +421,7 @@ public:
     Size.push_back(Size[left] + Size[right] + 1);
   }
 
-  void VisitUnary(TUnaryExpression& node) override {
+  QD_DEEP_RECURSION void VisitUnary(TUnaryExpression& node) override {
     Walk(node.Operand.get());
     Need.push_back(Need.back());
     Size.push_back(Size.back() + 1);
@@ -492,7 +492,7 @@ void TPictureCombiner::EndWalk() {
   FSize.clear();
 }
 
-void TPictureCombiner::Walk(TExpression* node, std::int32_t index) {
+QD_DEEP_RECURSION void TPictureCombiner::Walk(TExpression* node, std::int32_t index) {
   FIndex = index;
   if (node != nullptr) {
     node->Accept(*this);
@@ -520,7 +520,7 @@ void TPictureCombiner::CombineInto(TBinaryOperator op, bool negate,
   Mask = std::move(destination);
 }
 
-void TPictureCombiner::VisitBinary(TBinaryExpression& node) {
+QD_DEEP_RECURSION void TPictureCombiner::VisitBinary(TBinaryExpression& node) {
   TWalkScope scope(*this, node);
   const bool negate = FNegate;
   FNegate = false; // the operands are walked as they are
@@ -544,7 +544,7 @@ void TPictureCombiner::VisitBinary(TBinaryExpression& node) {
   FNegate = negate;
 }
 
-void TPictureCombiner::VisitUnary(TUnaryExpression& node) {
+QD_DEEP_RECURSION void TPictureCombiner::VisitUnary(TUnaryExpression& node) {
   TWalkScope scope(*this, node);
   const bool negate = FNegate;
   FNegate = !negate;
