@@ -24,4 +24,23 @@ for tab in 0 1 2 3; do
   xdotool key --window "$window" ctrl+Tab
   sleep 0.7
 done
+# Back on the diagram: type, make an error, drag a circle.
+shot() { sleep 0.7; /usr/bin/import -window root "$out/$1.png"; }
+menu=21  # the menu bar above the client area
+xdotool mousemove --window "$window" 400 $((40 + menu)) click 1
+xdotool key --window "$window" End
+xdotool type --window "$window" " | d"
+shot typed
+xdotool type --window "$window" " = e = f"
+shot error
+xdotool key --window "$window" BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+# Circle a of four sits left of the centre; drag it further left and down.
+x=$((8 + 279 - 60)); y=$((103 + menu + 189))
+xdotool mousemove --window "$window" $x $y
+sleep 0.3
+xdotool mousedown 1
+for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- -8 5; sleep 0.05; done
+shot dragging
+xdotool mouseup 1
+shot dragged
 echo "saved to $out"
