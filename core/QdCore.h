@@ -10,7 +10,14 @@
 // The address sanitizer's red zones would make those frames several times
 // larger than the stack allows at that depth, so the recursive walkers leave
 // them out; what the walks call stays fully checked.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+#define QD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)      // clang
+#if __has_feature(address_sanitizer)
+#define QD_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(QD_ADDRESS_SANITIZER)
 #define QD_DEEP_RECURSION [[gnu::no_sanitize_address]]
 #else
 #define QD_DEEP_RECURSION

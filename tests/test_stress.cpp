@@ -57,7 +57,7 @@ protected:
     RecordProperty("resident_after_mb", QString::number(after, 'f', 1).toStdString());
     RecordProperty("peak_mb", QString::number(PeakMb(), 'f', 1).toStdString());
     std::printf("memory: before %.1f MB, after %.1f MB, peak %.1f MB\n", Before, after, PeakMb());
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QD_ADDRESS_SANITIZER)
     // The address sanitizer holds freed memory back on purpose; there its
     // leak check answers for lost memory instead.
     EXPECT_LT(after - Before, 64.0) << "memory did not come back";

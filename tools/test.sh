@@ -1,9 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every check headless:
+#   1. the test suite in a release build;
+#   2. the same suite built with AddressSanitizer (leak checking included)
+#      and UndefinedBehaviorSanitizer, where any report fails the run;
+#   3. each fuzz target for a short while (tools/fuzz.sh).
+# QD_QUICK=1 runs the first step only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh
 export QT_QPA_PLATFORM=offscreen
+
+echo "== release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2 --timeout 600
+[ "${QD_QUICK:-0}" = 1 ] && exit 0
+
+echo "== sanitizer build and tests"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_SANITIZE=ON \
+  -DQD_BUILD_BENCH=OFF
+cmake --build build-asan -j2
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j2 --timeout 900
+
+echo "== fuzzing"
+QD_FUZZ_JOBS=2 tools/fuzz.sh 20
