@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "eval/QdEval.h"
+#include "ParseValid.h"
 #include "parser/QdParser.h"
 #include "venn/QdCombiner.h"
 
@@ -58,22 +59,6 @@ MaskIs(const TMask& mask, std::int32_t width, std::int32_t height,
     return testing::AssertionFailure() << count << " pixels differ:" << misses.str();
   }
   return testing::AssertionSuccess();
-}
-
-struct TParsed {
-  TNames Names;
-  std::unique_ptr<TExpression> Tree;
-};
-
-TParsed Parse(const std::string& text) {
-  TParsed parsed;
-  std::string echo;
-  std::string error;
-  const bool ok = ParseExpression(
-      text, parsed.Names, parsed.Tree,
-      [&error](const std::string& message, std::int32_t, std::int32_t) { error = message; }, echo);
-  EXPECT_TRUE(ok) << text << ": " << error;
-  return parsed;
 }
 
 std::unique_ptr<TMask> Compose(TExpression& tree, const TNames& names, const TCircles& circles,

@@ -7,26 +7,11 @@
 #include <string>
 
 #include "eval/QdEval.h"
+#include "ParseValid.h"
 #include "parser/QdParser.h"
 
 namespace qd {
 namespace {
-
-struct TParsed {
-  TNames Names;
-  std::unique_ptr<TExpression> Tree;
-};
-
-TParsed Parse(const std::string& text) {
-  TParsed parsed;
-  std::string echo;
-  std::string error;
-  const bool ok = ParseExpression(
-      text, parsed.Names, parsed.Tree,
-      [&error](const std::string& message, std::int32_t, std::int32_t) { error = message; }, echo);
-  EXPECT_TRUE(ok) << text << ": " << error;
-  return parsed;
-}
 
 bool Evaluate(TExpression& tree, std::int32_t row, std::int32_t variableCount) {
   TEvaluator evaluator(row, variableCount);
