@@ -273,7 +273,8 @@ namespace {
 
 // The block loops run at the widest vectors the processor offers, chosen
 // once at load time; the rest of the program keeps to the x86-64 baseline.
-#if defined(__x86_64__) && defined(__has_attribute)
+// Clang cannot clone templates, so its builds (the fuzzers) keep the baseline.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones)
 #define QD_WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
