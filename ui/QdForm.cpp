@@ -3,23 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QTextBrowser>
-#include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "eval/QdEval.h"
 #include "parser/QdParser.h"
-#include "tree/QdMetric.h"
-#include "tree/QdPainter.h"
 #include "ui/QdApplication.h"
 #include "ui/QdControls.h"
 #include "ui/QdDrawGrid.h"

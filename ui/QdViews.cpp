@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "eval/QdEval.h"
 #include "tree/QdMetric.h"
@@ -24,13 +25,21 @@ void TextOutCentred(std::int32_t x, std::int32_t y, const QString& text, TCanvas
   canvas.TextOut(x - tw / 2, y - th / 2, text);
 }
 
+namespace {
+
+// Circle radius and ring radius of the layout for n circles on a w x h picture.
+std::pair<std::int32_t, std::int32_t> LayoutRadii(std::int32_t n, std::int32_t w, std::int32_t h) {
+  const std::int32_t m = std::min(w, h);
+  return {m / 4, n == 1 ? 0 : m / (n + 6)};
+}
+
+}  // namespace
+
 // The decimals 6.28, 1.57 and 3.14 and the truncations are the layout's own:
 // they fix every circle's pixel position.
 void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h) {
   const std::int32_t n = static_cast<std::int32_t>(circles.size());
-  const std::int32_t m = std::min(w, h);
-  const std::int32_t circleRadius = m / 4;
-  const std::int32_t ringRadius = n == 1 ? 0 : m / (n + 6);
+  const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
   for (std::int32_t i = 0; i < n; ++i) {
     const double theta = static_cast<double>(i) / n * 6.28 + 1.57;
     circles[i].X = static_cast<std::int32_t>(std::trunc((w / 2) + std::sin(theta + 3.14) * ringRadius));
@@ -45,9 +54,7 @@ void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames
   const std::int32_t n = static_cast<std::int32_t>(circles.size());
   TCanvas& canvas = bitmap.Canvas();
   LayoutCircles(circles, w, h);
-  const std::int32_t m = std::min(w, h);
-  const std::int32_t circleRadius = m / 4;
-  const std::int32_t ringRadius = n == 1 ? 0 : m / (n + 6);
+  const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
 
   if (composed) {
     TPictureCombiner combiner(names, circles, w, h);
