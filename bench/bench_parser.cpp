@@ -14,8 +14,10 @@ std::string BalancedText(std::size_t bytes) {
   std::string text;
   for (std::size_t i = 0; text.size() < bytes; ++i) {
     // Group by 64 so the tree stays shallow.
-    if (i % 64 == 0) text += i ? ") | (" : "(";
-    else text += " | ";
+    if (i % 64 == 0)
+      text += i ? ") | (" : "(";
+    else
+      text += " | ";
     text += Parts[i % 5];
   }
   return text + ")";
@@ -23,17 +25,19 @@ std::string BalancedText(std::size_t bytes) {
 
 std::string FlatChain(int terms) {
   std::string text = "a";
-  for (int i = 1; i < terms; ++i) text += (i % 2 ? " & b" : " & a");
+  for (int i = 1; i < terms; ++i)
+    text += (i % 2 ? " & b" : " & a");
   return text;
 }
 
 std::string DistinctNames(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
-    std::string name = "v";  // no keyword begins with v
-    for (int k = i; ; k /= 26) {
+    std::string name = "v"; // no keyword begins with v
+    for (int k = i;; k /= 26) {
       name += static_cast<char>('a' + k % 26);
-      if (k < 26) break;
+      if (k < 26)
+        break;
     }
     // Flat groups of 100 keep the tree shallow.
     text += i == 0 ? "(" : (i % 100 == 0 ? ") | (" : " | ");
@@ -48,7 +52,8 @@ void Run(benchmark::State& state, const std::string& text) {
     std::unique_ptr<qd::TExpression> tree;
     std::string echo;
     const bool ok = qd::ParseExpression(text, names, tree, nullptr, echo);
-    if (!ok) state.SkipWithError("the benchmark text does not parse");
+    if (!ok)
+      state.SkipWithError("the benchmark text does not parse");
     benchmark::DoNotOptimize(echo.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -58,7 +63,7 @@ void BM_Parse_Balanced1MB(benchmark::State& state) { Run(state, BalancedText(1 <
 void BM_Parse_FlatChain10000(benchmark::State& state) { Run(state, FlatChain(10000)); }
 void BM_Parse_DistinctNames100000(benchmark::State& state) { Run(state, DistinctNames(100000)); }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Parse_Balanced1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_FlatChain10000)->Unit(benchmark::kMicrosecond);

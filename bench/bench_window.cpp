@@ -27,7 +27,8 @@ QString Expression(int length) {
   QString text;
   for (int i = 0; text.size() < length; ++i) {
     // Groups of 50 keep the tree shallow.
-    text += i == 0 ? QStringLiteral("(") : (i % 50 == 0 ? QStringLiteral(") | (") : QStringLiteral(" | "));
+    text += i == 0 ? QStringLiteral("(")
+                   : (i % 50 == 0 ? QStringLiteral(") | (") : QStringLiteral(" | "));
     text += QString::fromLatin1(Terms[i % 5]);
   }
   return text + QStringLiteral(")");
@@ -68,8 +69,10 @@ void BM_ComposedDragStep(benchmark::State& state) {
 QString Wide1000() {
   QString text;
   for (int i = 0; i < 333; ++i) {
-    if (i) text += (i % 30 == 0) ? QStringLiteral(") | (") : QStringLiteral(" & ");
-    else text += QStringLiteral("(");
+    if (i)
+      text += (i % 30 == 0) ? QStringLiteral(") | (") : QStringLiteral(" & ");
+    else
+      text += QStringLiteral("(");
     text += QStringLiteral("not v") + QChar('a' + i % 30 % 26) + QChar('a' + i % 30 / 26);
   }
   return text + QStringLiteral(")");
@@ -81,7 +84,8 @@ void BM_TablePaint(benchmark::State& state) {
   form->DockTabSet1->Select(2);
   qd::TDrawGrid* grid = form->TruthTableGrid;
   grid->SetTopRow(grid->RowCount() / 2);
-  for (auto _ : state) grid->viewport()->repaint();
+  for (auto _ : state)
+    grid->viewport()->repaint();
   state.SetLabel(std::to_string(form->Names.size()) + " variables");
 }
 
@@ -89,10 +93,11 @@ void BM_TreePaint(benchmark::State& state) {
   auto form = NewForm();
   form->SetEditorText(Wide1000());
   form->DockTabSet1->Select(1);
-  for (auto _ : state) form->TreePaintBox->repaint();
+  for (auto _ : state)
+    form->TreePaintBox->repaint();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Keystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposedDragStep)->Args({632, 378})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

@@ -48,4 +48,4 @@ std::unique_ptr<TExpression> NewVariable(std::int32_t index) {
   return std::make_unique<TVariableExpression>(index);
 }
 
-}  // namespace qd
+} // namespace qd

@@ -10,9 +10,9 @@
 // The address sanitizer's red zones would make those frames several times
 // larger than the stack allows at that depth, so the recursive walkers leave
 // them out; what the walks call stays fully checked.
-#if defined(__SANITIZE_ADDRESS__)  // GCC
+#if defined(__SANITIZE_ADDRESS__) // GCC
 #define QD_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)      // clang
+#elif defined(__has_feature) // clang
 #if __has_feature(address_sanitizer)
 #define QD_ADDRESS_SANITIZER 1
 #endif
@@ -55,7 +55,7 @@ public:
   void Accept(TExpressionVisitor& visitor) override;
 
   TBinaryOperator Operator;
-  std::unique_ptr<TExpression> Right;  // declared before Left, so Left is destroyed first
+  std::unique_ptr<TExpression> Right; // declared before Left, so Left is destroyed first
   std::unique_ptr<TExpression> Left;
 };
 
@@ -65,7 +65,7 @@ public:
   ~TUnaryExpression() override;
   void Accept(TExpressionVisitor& visitor) override;
 
-  std::uint8_t Operator;  // always 0: negation is the only unary operator
+  std::uint8_t Operator; // always 0: negation is the only unary operator
   std::unique_ptr<TExpression> Operand;
 };
 
@@ -100,4 +100,4 @@ std::unique_ptr<TExpression> NewUnary(std::uint8_t op, std::unique_ptr<TExpressi
 std::unique_ptr<TExpression> NewConstant(bool value);
 std::unique_ptr<TExpression> NewVariable(std::int32_t index);
 
-}  // namespace qd
+} // namespace qd

@@ -5,16 +5,22 @@
 
 namespace qd {
 
-const std::array<std::string_view, 13> TokenNames = {
-    "знак ИЛИ",          "знак И",          "знак сложения по модулю 2",
-    "знак отрицания",    "знак эквивалентности", "знак импликации",
-    "Истина",            "Ложь",            "имя переменной",
-    "открывающая скобка", "закрывающая скобка", "конец выражения",
-    "неизвестный символ"};
+const std::array<std::string_view, 13> TokenNames = {"знак ИЛИ",
+                                                     "знак И",
+                                                     "знак сложения по модулю 2",
+                                                     "знак отрицания",
+                                                     "знак эквивалентности",
+                                                     "знак импликации",
+                                                     "Истина",
+                                                     "Ложь",
+                                                     "имя переменной",
+                                                     "открывающая скобка",
+                                                     "закрывающая скобка",
+                                                     "конец выражения",
+                                                     "неизвестный символ"};
 
 const std::string TooComplexMessage =
-    "Выражение слишком сложное: больше " + std::to_string(MaxNestingDepth) +
-    " уровней вложенности";
+    "Выражение слишком сложное: больше " + std::to_string(MaxNestingDepth) + " уровней вложенности";
 
 namespace {
 
@@ -22,9 +28,7 @@ constexpr std::string_view RtfHeader =
     "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
     "\\red150\\green80\\blue228;}{\\plain \\fs20 ";
 
-bool IsWordChar(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsWordChar(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are
 // not one (overlong forms, surrogates and code points past U+10FFFF included).
@@ -33,25 +37,34 @@ std::size_t Utf8Length(const std::string& s, std::size_t i, char32_t& code) {
   std::size_t len;
   char32_t min;
   if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2; code = b0 & 0x1F; min = 0x80;
+    len = 2;
+    code = b0 & 0x1F;
+    min = 0x80;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3; code = b0 & 0x0F; min = 0x800;
+    len = 3;
+    code = b0 & 0x0F;
+    min = 0x800;
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4; code = b0 & 0x07; min = 0x10000;
+    len = 4;
+    code = b0 & 0x07;
+    min = 0x10000;
   } else {
     return 0;
   }
-  if (s.size() - i < len) return 0;
+  if (s.size() - i < len)
+    return 0;
   for (std::size_t k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
+    if ((b & 0xC0) != 0x80)
+      return 0;
     code = (code << 6) | (b & 0x3F);
   }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return 0;
   return len;
 }
 
-}  // namespace
+} // namespace
 
 TScanner::TScanner(std::string text, TParseErrorEvent onError)
     : FText(std::move(text)), FOnError(std::move(onError)) {
@@ -81,7 +94,8 @@ void TScanner::DecodeCurrent() {
 }
 
 void TScanner::Advance() {
-  if (FCharBytes == 0) return;  // never step past the end
+  if (FCharBytes == 0)
+    return; // never step past the end
   ++FPosition;
   FByte += FCharBytes;
   DecodeCurrent();
@@ -94,24 +108,31 @@ void TScanner::Advance() {
 void TScanner::Emit(std::string_view prefix, std::string_view suffix) {
   const std::size_t pending = FByte - FPendingStart;
   const std::size_t worst = prefix.size() + 5 * pending + suffix.size();
-  if (FRtfLength + worst > FRtf.size()) FRtf.resize(std::max(2 * FRtf.size(), FRtfLength + worst));
+  if (FRtfLength + worst > FRtf.size())
+    FRtf.resize(std::max(2 * FRtf.size(), FRtfLength + worst));
   char* out = FRtf.data() + FRtfLength;
   // Pieces are a few bytes long: plain loops beat library calls here.
-  for (char c : prefix) *out++ = c;
+  for (char c : prefix)
+    *out++ = c;
   const char* in = FText.data() + FPendingStart;
   for (const char* end = in + pending; in != end; ++in) {
     switch (*in) {
-      case '\r':
-        for (char c : std::string_view("\\par ")) *out++ = c;
-        break;
-      case '\\': case '{': case '}':
-        *out++ = '\\';
-        *out++ = *in;
-        break;
-      default: *out++ = *in;
+    case '\r':
+      for (char c : std::string_view("\\par "))
+        *out++ = c;
+      break;
+    case '\\':
+    case '{':
+    case '}':
+      *out++ = '\\';
+      *out++ = *in;
+      break;
+    default:
+      *out++ = *in;
     }
   }
-  for (char c : suffix) *out++ = c;
+  for (char c : suffix)
+    *out++ = c;
   FRtfLength = static_cast<std::size_t>(out - FRtf.data());
   FPendingStart = FByte;
 }
@@ -124,17 +145,23 @@ void TScanner::SetTokenAndAdvance(TTokenKind kind) {
 void TScanner::WrapWord(TTokenKind kind) {
   FToken = kind;
   switch (kind) {
-    case tkOr: case tkAnd: case tkXor: case tkNot: case tkEqu: case tkImp:
-      Emit("\\b ", "\\b0 ");
-      break;
-    case tkTrue: case tkFalse:
-      Emit("\\b \\cf1 ", "\\cf0 \\b0");
-      break;
-    case tkIdent:
-      Emit("\\cf2 ", "\\cf0 ");
-      break;
-    default:
-      Emit("", "");
+  case tkOr:
+  case tkAnd:
+  case tkXor:
+  case tkNot:
+  case tkEqu:
+  case tkImp:
+    Emit("\\b ", "\\b0 ");
+    break;
+  case tkTrue:
+  case tkFalse:
+    Emit("\\b \\cf1 ", "\\cf0 \\b0");
+    break;
+  case tkIdent:
+    Emit("\\cf2 ", "\\cf0 ");
+    break;
+  default:
+    Emit("", "");
   }
 }
 
@@ -161,9 +188,9 @@ void TScanner::ScanWord() {
   WrapWord(tkIdent);
   // Names keep the order of first occurrence; the hash index finds a known
   // name without searching the list.
-  const auto [it, added] =
-      FNameIndex.try_emplace(word, static_cast<std::int32_t>(FNames.size()));
-  if (added) FNames.push_back(word);
+  const auto [it, added] = FNameIndex.try_emplace(word, static_cast<std::int32_t>(FNames.size()));
+  if (added)
+    FNames.push_back(word);
   FVariableIndex = it->second;
 }
 
@@ -174,35 +201,56 @@ void TScanner::NextToken() {
   }
   FTokenStart = FPosition;
   switch (FCurrentChar) {
-    case 0: SetTokenAndAdvance(tkEnd); break;
-    case '!': SetTokenAndAdvance(tkNot); break;
-    case '&': SetTokenAndAdvance(tkAnd); break;
-    case '|': SetTokenAndAdvance(tkOr); break;
-    case '(': SetTokenAndAdvance(tkLParen); break;
-    case ')': SetTokenAndAdvance(tkRParen); break;
-    case '=': case '~': SetTokenAndAdvance(tkEqu); break;
-    case '1': SetTokenAndAdvance(tkTrue); break;
-    case '0': SetTokenAndAdvance(tkFalse); break;
-    case '-':
-      Advance();
-      if (FCurrentChar == '>')
-        SetTokenAndAdvance(tkImp);
-      else
-        WrapWord(tkUnknown);  // the lone "-" goes out unformatted
-      break;
-    default:
-      if (IsWordChar(FCurrentChar))
-        ScanWord();
-      else
-        SetTokenAndAdvance(tkUnknown);
+  case 0:
+    SetTokenAndAdvance(tkEnd);
+    break;
+  case '!':
+    SetTokenAndAdvance(tkNot);
+    break;
+  case '&':
+    SetTokenAndAdvance(tkAnd);
+    break;
+  case '|':
+    SetTokenAndAdvance(tkOr);
+    break;
+  case '(':
+    SetTokenAndAdvance(tkLParen);
+    break;
+  case ')':
+    SetTokenAndAdvance(tkRParen);
+    break;
+  case '=':
+  case '~':
+    SetTokenAndAdvance(tkEqu);
+    break;
+  case '1':
+    SetTokenAndAdvance(tkTrue);
+    break;
+  case '0':
+    SetTokenAndAdvance(tkFalse);
+    break;
+  case '-':
+    Advance();
+    if (FCurrentChar == '>')
+      SetTokenAndAdvance(tkImp);
+    else
+      WrapWord(tkUnknown); // the lone "-" goes out unformatted
+    break;
+  default:
+    if (IsWordChar(FCurrentChar))
+      ScanWord();
+    else
+      SetTokenAndAdvance(tkUnknown);
   }
   Emit("\\b ", "\\b0 ");
 }
 
 void TScanner::ReportError(const std::string& message) {
-  if (FHasError) return;
+  if (FHasError)
+    return;
   FHasError = true;
-  if (FOnError) FOnError(message, FTokenStart, FPosition);
+  if (FOnError)
+    FOnError(message, FTokenStart, FPosition);
 }
 
 std::int32_t TScanner::Expect(TTokenKind kind) {
@@ -265,7 +313,8 @@ TParser::TParsed TParser::Combine(TBinaryOperator op, TParsed left, TParsed righ
 QD_DEEP_RECURSION TParser::TParsed TParser::ParseEquivalence() {
   TParsed left = ParseImplication();
   if (FScanner->Token() == tkEqu) {
-    if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
+    if (left.Depth >= MaxNestingDepth)
+      FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkEqu);
     TParsed right = ParseImplication();
     left = Combine(boEqu, std::move(left), std::move(right));
@@ -277,7 +326,8 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseEquivalence() {
 QD_DEEP_RECURSION TParser::TParsed TParser::ParseImplication() {
   TParsed left = ParseDisjunction();
   if (FScanner->Token() == tkImp) {
-    if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
+    if (left.Depth >= MaxNestingDepth)
+      FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkImp);
     TParsed right = ParseDisjunction();
     left = Combine(boImp, std::move(left), std::move(right));
@@ -290,7 +340,8 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseDisjunction() {
   TParsed left = ParseConjunction();
   while (FScanner->Token() == tkOr || FScanner->Token() == tkXor) {
     const TTokenKind kind = FScanner->Token();
-    if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
+    if (left.Depth >= MaxNestingDepth)
+      FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(kind);
     TParsed right = ParseConjunction();
     left = Combine(kind == tkOr ? boOr : boXor, std::move(left), std::move(right));
@@ -302,7 +353,8 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseDisjunction() {
 QD_DEEP_RECURSION TParser::TParsed TParser::ParseConjunction() {
   TParsed left = ParseOperand();
   while (FScanner->Token() == tkAnd) {
-    if (left.Depth >= MaxNestingDepth) FScanner->ReportError(TooComplexMessage);
+    if (left.Depth >= MaxNestingDepth)
+      FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkAnd);
     TParsed right = ParseOperand();
     left = Combine(boAnd, std::move(left), std::move(right));
@@ -313,41 +365,43 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseConjunction() {
 // operand ::= "not" operand | "true" | "false" | name | "(" equivalence ")"
 QD_DEEP_RECURSION TParser::TParsed TParser::ParseOperand() {
   switch (FScanner->Token()) {
-    case tkNot: {
-      // Each negation is a tree level of its own above at least one more.
-      if (FNesting >= MaxNestingDepth || FNegations + 2 > MaxNestingDepth) return SkipOperand();
-      FScanner->Expect(tkNot);
-      ++FNesting;
-      ++FNegations;
-      TParsed operand = ParseOperand();
-      --FNegations;
-      --FNesting;
-      if (operand.Depth >= MaxNestingDepth) {
-        FScanner->ReportError(TooComplexMessage);
-        return operand;
-      }
-      return {NewUnary(0, std::move(operand.Tree)), operand.Depth + 1};
+  case tkNot: {
+    // Each negation is a tree level of its own above at least one more.
+    if (FNesting >= MaxNestingDepth || FNegations + 2 > MaxNestingDepth)
+      return SkipOperand();
+    FScanner->Expect(tkNot);
+    ++FNesting;
+    ++FNegations;
+    TParsed operand = ParseOperand();
+    --FNegations;
+    --FNesting;
+    if (operand.Depth >= MaxNestingDepth) {
+      FScanner->ReportError(TooComplexMessage);
+      return operand;
     }
-    case tkTrue:
-      FScanner->Expect(tkTrue);
-      return {NewConstant(true), 1};
-    case tkFalse:
-      FScanner->Expect(tkFalse);
-      return {NewConstant(false), 1};
-    case tkIdent:
-      return {NewVariable(FScanner->Expect(tkIdent)), 1};
-    case tkLParen: {
-      if (FNesting >= MaxNestingDepth) return SkipOperand();
-      FScanner->Expect(tkLParen);
-      ++FNesting;
-      TParsed inner = ParseEquivalence();
-      --FNesting;
-      FScanner->Expect(tkRParen);
-      return inner;
-    }
-    default:
-      FScanner->ReportError("Ожидается операнд");
-      return {NewConstant(false), 1};
+    return {NewUnary(0, std::move(operand.Tree)), operand.Depth + 1};
+  }
+  case tkTrue:
+    FScanner->Expect(tkTrue);
+    return {NewConstant(true), 1};
+  case tkFalse:
+    FScanner->Expect(tkFalse);
+    return {NewConstant(false), 1};
+  case tkIdent:
+    return {NewVariable(FScanner->Expect(tkIdent)), 1};
+  case tkLParen: {
+    if (FNesting >= MaxNestingDepth)
+      return SkipOperand();
+    FScanner->Expect(tkLParen);
+    ++FNesting;
+    TParsed inner = ParseEquivalence();
+    --FNesting;
+    FScanner->Expect(tkRParen);
+    return inner;
+  }
+  default:
+    FScanner->ReportError("Ожидается операнд");
+    return {NewConstant(false), 1};
   }
 }
 
@@ -355,22 +409,27 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseOperand() {
 // the operand without recursing, so the echo and names still cover the text.
 TParser::TParsed TParser::SkipOperand() {
   FScanner->ReportError(TooComplexMessage);
-  while (FScanner->Token() == tkNot) FScanner->Expect(tkNot);
+  while (FScanner->Token() == tkNot)
+    FScanner->Expect(tkNot);
   switch (FScanner->Token()) {
-    case tkLParen: {
-      std::int64_t open = 0;
-      do {
-        if (FScanner->Token() == tkLParen) ++open;
-        if (FScanner->Token() == tkRParen) --open;
-        FScanner->Expect(FScanner->Token());
-      } while (open > 0 && FScanner->Token() != tkEnd);
-      break;
-    }
-    case tkTrue: case tkFalse: case tkIdent:
+  case tkLParen: {
+    std::int64_t open = 0;
+    do {
+      if (FScanner->Token() == tkLParen)
+        ++open;
+      if (FScanner->Token() == tkRParen)
+        --open;
       FScanner->Expect(FScanner->Token());
-      break;
-    default:
-      break;
+    } while (open > 0 && FScanner->Token() != tkEnd);
+    break;
+  }
+  case tkTrue:
+  case tkFalse:
+  case tkIdent:
+    FScanner->Expect(FScanner->Token());
+    break;
+  default:
+    break;
   }
   return {NewConstant(false), 1};
 }
@@ -387,4 +446,4 @@ bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TEx
   return ok;
 }
 
-}  // namespace qd
+} // namespace qd

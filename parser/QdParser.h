@@ -14,8 +14,19 @@
 namespace qd {
 
 enum TTokenKind : std::uint8_t {
-  tkOr, tkAnd, tkXor, tkNot, tkEqu, tkImp, tkTrue, tkFalse,
-  tkIdent, tkLParen, tkRParen, tkEnd, tkUnknown
+  tkOr,
+  tkAnd,
+  tkXor,
+  tkNot,
+  tkEqu,
+  tkImp,
+  tkTrue,
+  tkFalse,
+  tkIdent,
+  tkLParen,
+  tkRParen,
+  tkEnd,
+  tkUnknown
 };
 
 // Display names of the token kinds, used in error messages.
@@ -52,11 +63,11 @@ public:
   void ReportError(const std::string& message);
   // The finished echo; the scanner's own text is left as it is.
   std::string GetRtf() const&;
-  std::string GetRtf() &&;  // the same, taken without a copy when the scanner is done
-  TNames TakeNames();       // the names, moved out when the scanner is done
+  std::string GetRtf() &&; // the same, taken without a copy when the scanner is done
+  TNames TakeNames();      // the names, moved out when the scanner is done
 
 private:
-  void Advance();  // steps over the current character; it stays pending until the next Emit
+  void Advance(); // steps over the current character; it stays pending until the next Emit
   void Emit(std::string_view prefix, std::string_view suffix);
   void SetTokenAndAdvance(TTokenKind kind);
   void WrapWord(TTokenKind kind);
@@ -64,22 +75,22 @@ private:
   void NextToken();
   void DecodeCurrent();
 
-  std::string FText;            // the text; the end mark is its end or a NUL
-  std::size_t FByte = 0;        // byte offset of the current character
-  std::size_t FCharBytes = 0;   // byte length of the current character (0 at the end)
+  std::string FText;          // the text; the end mark is its end or a NUL
+  std::size_t FByte = 0;      // byte offset of the current character
+  std::size_t FCharBytes = 0; // byte length of the current character (0 at the end)
   std::int32_t FPosition = 1;
   std::int32_t FTokenStart = 1;
-  char32_t FCurrentChar = 0;    // code point; invalid bytes read as 0xFFFD
+  char32_t FCurrentChar = 0; // code point; invalid bytes read as 0xFFFD
   TTokenKind FToken = tkEnd;
   TNames FNames;
   std::unordered_map<std::string, std::int32_t> FNameIndex;
   std::int32_t FVariableIndex = 0;
   bool FHasError = false;
   TParseErrorEvent FOnError;
-  std::string FRtf;                // the echo so far is its first FRtfLength bytes
+  std::string FRtf; // the echo so far is its first FRtfLength bytes
   std::size_t FRtfLength = 0;
-  std::size_t FPendingStart = 0;  // first byte not yet emitted
-  std::string FWord;              // buffer of the word being scanned
+  std::size_t FPendingStart = 0; // first byte not yet emitted
+  std::string FWord;             // buffer of the word being scanned
 };
 
 class TParser {
@@ -91,7 +102,7 @@ public:
 private:
   struct TParsed {
     std::unique_ptr<TExpression> Tree;
-    std::int32_t Depth;  // levels of Tree
+    std::int32_t Depth; // levels of Tree
   };
   TParsed ParseEquivalence();
   TParsed ParseImplication();
@@ -102,8 +113,8 @@ private:
   TParsed SkipOperand();
 
   std::unique_ptr<TScanner> FScanner;
-  std::int32_t FNesting = 0;    // brackets and negations open around the current token
-  std::int32_t FNegations = 0;  // negations among them
+  std::int32_t FNesting = 0;   // brackets and negations open around the current token
+  std::int32_t FNegations = 0; // negations among them
 };
 
 // Parses text into a tree, its names and echo; reports the first error
@@ -111,4 +122,4 @@ private:
 bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TExpression>& tree,
                      const TParseErrorEvent& onError, std::string& echo);
 
-}  // namespace qd
+} // namespace qd

@@ -14,7 +14,9 @@
 inline void PrintTo(const QColor& color, std::ostream* os) {
   *os << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
 }
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace qd {
 
@@ -35,4 +37,4 @@ protected:
   std::unique_ptr<TQuendleForm> Form;
 };
 
-}  // namespace qd
+} // namespace qd

@@ -26,4 +26,4 @@ inline TParsed Parse(const std::string& text) {
   return parsed;
 }
 
-}  // namespace qd
+} // namespace qd

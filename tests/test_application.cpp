@@ -15,7 +15,8 @@ namespace {
 class TThrower : public QObject {
 public:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) throw std::runtime_error("Сбой обработчика");
+    if (event->type() == QEvent::User)
+      throw std::runtime_error("Сбой обработчика");
     return QObject::event(event);
   }
 };
@@ -50,8 +51,8 @@ TEST(Application, ErrorFromAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

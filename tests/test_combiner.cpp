@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "eval/QdEval.h"
 #include "ParseValid.h"
+#include "eval/QdEval.h"
 #include "parser/QdParser.h"
 #include "venn/QdCombiner.h"
 

@@ -81,15 +81,15 @@ TEST(Core, FreeingTheRootFreesEveryNodeLeftBeforeRight) {
   DestroyLog = &log;
   {
     // not (1 and not 2), then (3 or 4)
-    auto tree = NewBinary(
-        boOr,
-        NewUnary(0, NewBinary(boAnd, std::make_unique<TProbe>(1),
-                              NewUnary(0, std::make_unique<TProbe>(2)))),
-        NewBinary(boXor, std::make_unique<TProbe>(3), std::make_unique<TProbe>(4)));
+    auto tree =
+        NewBinary(boOr,
+                  NewUnary(0, NewBinary(boAnd, std::make_unique<TProbe>(1),
+                                        NewUnary(0, std::make_unique<TProbe>(2)))),
+                  NewBinary(boXor, std::make_unique<TProbe>(3), std::make_unique<TProbe>(4)));
   }
   DestroyLog = nullptr;
   EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

@@ -14,7 +14,8 @@ namespace {
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
-  for (int i = 0; i < n; ++i) out += s;
+  for (int i = 0; i < n; ++i)
+    out += s;
   return out;
 }
 
@@ -41,19 +42,19 @@ TEST_P(DeepTrees, EveryVisitorWalksTheWholeDepth) {
   ASSERT_NE(combiner.Mask, nullptr);
   // All variables false at row 0; the region outside every disc agrees.
   EXPECT_EQ(combiner.Mask->Pixel(0, 0), !evaluator.CurrentValue);
-  tree.reset();  // freeing recurses as deep
+  tree.reset(); // freeing recurses as deep
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DeepTrees,
-    testing::Values(
-        TDeepCase{"Negations", Repeat("not ", MaxNestingDepth - 1) + "a"},
-        TDeepCase{"LeftChain", "a" + Repeat(" & b", MaxNestingDepth - 1)},
-        TDeepCase{"RightNested", Repeat("a | (", MaxNestingDepth - 2) + "a | b" +
-                                     Repeat(")", MaxNestingDepth - 2)},
-        TDeepCase{"NegatedRightNested", "not " + Repeat("!(a -> ", MaxNestingDepth / 2 - 1) + "b" +
-                                            Repeat(")", MaxNestingDepth / 2 - 1)}),
+    testing::Values(TDeepCase{"Negations", Repeat("not ", MaxNestingDepth - 1) + "a"},
+                    TDeepCase{"LeftChain", "a" + Repeat(" & b", MaxNestingDepth - 1)},
+                    TDeepCase{"RightNested", Repeat("a | (", MaxNestingDepth - 2) + "a | b" +
+                                                 Repeat(")", MaxNestingDepth - 2)},
+                    TDeepCase{"NegatedRightNested",
+                              "not " + Repeat("!(a -> ", MaxNestingDepth / 2 - 1) + "b" +
+                                  Repeat(")", MaxNestingDepth / 2 - 1)}),
     [](const auto& info) { return info.param.name; });
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

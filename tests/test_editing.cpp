@@ -16,7 +16,7 @@ class EditingTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->Timer1->stop();  // ticks would compose behind the tests' backs
+    Form->Timer1->stop(); // ticks would compose behind the tests' backs
   }
   QTextCharFormat FormatAt(int index) {
     QTextCursor cursor(Form->ExpressionEdit->document());
@@ -38,14 +38,17 @@ TEST_F(EditingTest, StartUpShowsTheParsedInitialExpression) {
   EXPECT_EQ(Form->Circles.size(), 3u);
   EXPECT_EQ(Form->TruthTableGrid->ColCount(), 4);
   EXPECT_EQ(Form->TruthTableGrid->RowCount(), 9);
-  for (int i : {0, 4, 8}) EXPECT_EQ(FormatAt(i).foreground().color(), Purple) << i;
-  for (int i : {2, 6}) EXPECT_EQ(FormatAt(i).fontWeight(), QFont::Bold) << i;
+  for (int i : {0, 4, 8})
+    EXPECT_EQ(FormatAt(i).foreground().color(), Purple) << i;
+  for (int i : {2, 6})
+    EXPECT_EQ(FormatAt(i).fontWeight(), QFont::Bold) << i;
   EXPECT_NE(FormatAt(0).fontWeight(), QFont::Bold);
   // The first diagram is composed although the check box is off.
   EXPECT_EQ(Bitmap(316, 189), Region);
   EXPECT_EQ(Bitmap(0, 0), QColor(Qt::white));
   EXPECT_EQ(Bitmap(631, 377), QColor(Qt::white));
-  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+  EXPECT_EQ(Form->StatusLabel->text(),
+            QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
 }
 
 TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
@@ -59,7 +62,8 @@ TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
   EXPECT_EQ(mark.foreground().color(), Red);
   EXPECT_EQ(mark.fontWeight(), QFont::Bold);
   EXPECT_TRUE(mark.fontUnderline());
-  for (int i : {7, 8}) EXPECT_EQ(FormatAt(i).foreground().color(), Grey) << i;
+  for (int i : {7, 8})
+    EXPECT_EQ(FormatAt(i).foreground().color(), Grey) << i;
   EXPECT_EQ(FormatAt(0).foreground().color(), Purple);
   EXPECT_FALSE(FormatAt(5).fontUnderline());
   // The views keep the last valid expression.
@@ -92,12 +96,12 @@ TEST_F(EditingTest, SpansCountCharactersNotEditorUnits) {
 TEST_F(EditingTest, TypingKeepsTheCaretAtItsCharacter) {
   Form->ExpressionEdit->setFocus();
   QTextCursor cursor = Form->ExpressionEdit->textCursor();
-  cursor.setPosition(4);  // before b
+  cursor.setPosition(4); // before b
   Form->ExpressionEdit->setTextCursor(cursor);
   QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("x"));
   EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & xb & c"));
   EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 5);
-  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("="));  // an error now
+  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("=")); // an error now
   EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 6);
   // Cyrillic letters cannot go through keyClicks; send them as key events.
   QTest::sendKeyEvent(QTest::Click, Form->ExpressionEdit, Qt::Key_unknown, QStringLiteral("ж"), {});
@@ -112,7 +116,8 @@ TEST_F(EditingTest, PastedNulLosesNoText) {
   Form->ExpressionEdit->insertFromMimeData(&data);
   EXPECT_EQ(Form->ExpressionEdit->toPlainText(),
             QStringLiteral("a & b") + QChar(QChar::ReplacementCharacter) + QStringLiteral(" | c"));
-  EXPECT_EQ(Status(), QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
+  EXPECT_EQ(Status(),
+            QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
   EXPECT_EQ(Form->ErrorStart, 5);
 }
 
@@ -135,8 +140,8 @@ TEST_F(EditingTest, FailedParseKeepsTheViewsAndASuccessfulOneReplacesThem) {
 TEST_F(EditingTest, ClearButtonOnAnEmptyEditorResetsTheViewsToFalse) {
   Form->SetEditorText(QString());
   EXPECT_FALSE(Form->ClearButton->isEnabled());
-  EXPECT_EQ(Form->Names.size(), 3u);  // the empty text fails; a & b & c stays
-  QTest::mouseClick(Form->ClearButton, Qt::LeftButton);  // disabled: nothing happens
+  EXPECT_EQ(Form->Names.size(), 3u);                    // the empty text fails; a & b & c stays
+  QTest::mouseClick(Form->ClearButton, Qt::LeftButton); // disabled: nothing happens
   Form->ClearButtonClick();
   EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QString());
   EXPECT_TRUE(Form->Names.empty());
@@ -189,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"One", "a", 632, 378, 94, {{316, 189}}},
         TLayoutCase{"Two", "a & b", 632, 378, 94, {{269, 189}, {362, 188}}},
         TLayoutCase{"Three", "a & b & c", 632, 378, 94, {{274, 189}, {336, 152}, {337, 225}}},
-        TLayoutCase{"Four", "a & b & c & d", 632, 378, 94,
+        TLayoutCase{"Four",
+                    "a & b & c & d",
+                    632,
+                    378,
+                    94,
                     {{279, 189}, {315, 152}, {352, 188}, {316, 225}}},
         TLayoutCase{"SmallThree", "a & b & c", 100, 100, 25, {{39, 50}, {55, 40}, {55, 59}}},
         TLayoutCase{"Tiny", "a | b", 3, 50, 0, {{1, 25}, {1, 25}}}),
@@ -200,7 +209,8 @@ TEST_F(EditingTest, WithoutTheCheckBoxAnEditShowsThePlainDiagramUntilTheTick) {
   EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Выполняем композицию..."));
   EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));
   Form->Timer1Timer();
-  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+  EXPECT_EQ(Form->StatusLabel->text(),
+            QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
   EXPECT_EQ(Bitmap(316, 189), Region);
   EXPECT_EQ(Bitmap(2, 2), QColor(Qt::white));
 }
@@ -208,9 +218,10 @@ TEST_F(EditingTest, WithoutTheCheckBoxAnEditShowsThePlainDiagramUntilTheTick) {
 TEST_F(EditingTest, WithTheCheckBoxAnEditComposesAtOnce) {
   Form->CheckBox1->setChecked(true);
   Form->SetEditorText(QStringLiteral("not a"));
-  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
-  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));  // inside a
-  EXPECT_EQ(Bitmap(3, 3), Region);                 // outside a
+  EXPECT_EQ(Form->StatusLabel->text(),
+            QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white)); // inside a
+  EXPECT_EQ(Bitmap(3, 3), Region);                // outside a
 }
 
 TEST_F(EditingTest, OutlinesAndLabelsAppearOnScreen) {
@@ -222,7 +233,8 @@ TEST_F(EditingTest, OutlinesAndLabelsAppearOnScreen) {
   // Label of a: left of its circle, in the window-text colour.
   bool dark = false;
   for (int x = 0; x < a.X - a.Radius; ++x)
-    for (int y = a.Y - 10; y < a.Y + 10; ++y) dark = dark || At(picture, x, y) == QColor(Qt::black);
+    for (int y = a.Y - 10; y < a.Y + 10; ++y)
+      dark = dark || At(picture, x, y) == QColor(Qt::black);
   EXPECT_TRUE(dark);
 }
 
@@ -251,7 +263,8 @@ TEST_F(DragTest, DraggingMovesExactlyTheCirclesUnderThePointer) {
   QTest::mouseMove(box, QPoint(-40, -40));
   EXPECT_EQ(Form->Circles[0].OffsetX, 30 + (-40 - InsideA().x() - 30));
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-40, -40));
-  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
+  EXPECT_EQ(Form->StatusLabel->text(),
+            QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
 }
 
 TEST_F(DragTest, DragMovesTheRegionAndOutline) {
@@ -277,9 +290,10 @@ TEST_F(DragTest, DraggingNothingMovesNothingButRecomposes) {
   QTest::mouseMove(box, QPoint(5, 5));
   QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseMove(box, QPoint(50, 50));
-  for (const TCircle& c : Form->Circles) EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
+  for (const TCircle& c : Form->Circles)
+    EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
   EXPECT_FALSE(Form->ReorderButton->isEnabled());
-  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));  // plain until the release
+  EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white)); // plain until the release
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_EQ(Bitmap(316, 189), Region);
 }
@@ -303,7 +317,8 @@ TEST_F(DragTest, ReorderAndASpacePutTheCirclesBack) {
       Form->ExpressionEdit->setFocus();
       QTest::keyClick(Form->ExpressionEdit, Qt::Key_Space);
     }
-    for (const TCircle& c : Form->Circles) EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
+    for (const TCircle& c : Form->Circles)
+      EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
     EXPECT_FALSE(Form->ReorderButton->isEnabled());
   }
 }
@@ -315,7 +330,7 @@ TEST_F(DragTest, RightButtonHoversAndItsReleaseComposes) {
   QTest::mouseMove(box, InsideA());
   EXPECT_TRUE(Form->HoverSet[0]);
   EXPECT_EQ(Form->Circles[0].OffsetX, 0);
-  Form->SetEditorText(QStringLiteral("b & a"));  // plain
+  Form->SetEditorText(QStringLiteral("b & a")); // plain
   QTest::mouseRelease(box, Qt::RightButton, {}, InsideA());
   EXPECT_EQ(Bitmap(316, 189), Region);
 }
@@ -323,7 +338,8 @@ TEST_F(DragTest, RightButtonHoversAndItsReleaseComposes) {
 TEST_F(DragTest, CirclesPastIndex255ShowTheHandButNeverMove) {
   QString text;
   for (int i = 0; i < 300; ++i) {
-    if (i) text += QStringLiteral(" | ");
+    if (i)
+      text += QStringLiteral(" | ");
     text += QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   }
   Form->SetEditorText(text);
@@ -336,8 +352,8 @@ TEST_F(DragTest, CirclesPastIndex255ShowTheHandButNeverMove) {
   QTest::mouseMove(box, centre + QPoint(10, 0));
   QTest::mouseRelease(box, Qt::LeftButton, {}, centre + QPoint(10, 0));
   EXPECT_EQ(Form->Circles[299].OffsetX, 0);
-  EXPECT_EQ(Form->Circles[0].OffsetX, 10);  // every circle overlaps the centre
+  EXPECT_EQ(Form->Circles[0].OffsetX, 10); // every circle overlaps the centre
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

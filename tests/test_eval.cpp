@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "eval/QdEval.h"
 #include "ParseValid.h"
+#include "eval/QdEval.h"
 #include "parser/QdParser.h"
 
 namespace qd {

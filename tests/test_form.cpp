@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "FormFixture.h"
-#include "ui/QdControls.h"
 #include "parser/QdParser.h"
+#include "ui/QdControls.h"
 #include "ui/QdDrawGrid.h"
 
 namespace qd {
@@ -36,7 +36,8 @@ TEST_F(FrameTest, StartsOnTheDiagramTabWithOnlyItsControlsShown) {
   const QStringList captions = {" Графический анализ ", " Дерево выражения ",
                                 " Таблица истинности ", " Справка "};
   ASSERT_EQ(Form->DockTabSet1->count(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Form->DockTabSet1->tabText(i), captions[i]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Form->DockTabSet1->tabText(i), captions[i]);
 }
 
 TEST_F(FrameTest, MenuHoldsTheExamplesWithDigitAccessKeysAndTheExit) {
@@ -53,8 +54,10 @@ TEST_F(FrameTest, ClickingATabShowsExactlyItsControls) {
   struct Case {
     int tab;
     bool diagram, tree, grid, help;
-  } cases[] = {{2, false, false, true, false}, {1, false, true, false, false},
-               {3, false, false, false, true}, {0, true, false, false, false}};
+  } cases[] = {{2, false, false, true, false},
+               {1, false, true, false, false},
+               {3, false, false, false, true},
+               {0, true, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
     QTest::mouseClick(Form->DockTabSet1, Qt::LeftButton, {},
@@ -90,7 +93,7 @@ TEST_F(FrameTest, ResizingStretchesAndMovesTheControlsByTheirAnchors) {
   struct Case {
     const char* name;
     QWidget* control;
-    QRect expected;  // relative to the parent; panel children sit 2 pixels below the etched line
+    QRect expected; // relative to the parent; panel children sit 2 pixels below the etched line
   } cases[] = {
       {"Panel1", Form->Panel1, QRect(0, 0, 748, 97)},
       {"ExpressionEdit", Form->ExpressionEdit, QRect(14, 10, 695, 57)},
@@ -187,17 +190,22 @@ TEST_F(TableTest, LongNamesAreCutToFitTheHeader) {
   ASSERT_GT(full, 60);
   const QImage image = Form->TruthTableGrid->viewport()->grab().toImage();
   const TRect h = Cell(0, 0);
-  // Nothing drawn in the two leftmost columns of pixels inside the cell: the text starts at Left + 2 or later.
-  for (int y = h.Top; y < h.Bottom; ++y) EXPECT_EQ(At(image, h.Left, y), QColor(192, 220, 192));
-  for (int y = h.Top; y < h.Bottom; ++y) EXPECT_EQ(At(image, h.Left + 1, y), QColor(192, 220, 192));
+  // Nothing drawn in the two leftmost columns of pixels inside the cell: the text starts at Left +
+  // 2 or later.
+  for (int y = h.Top; y < h.Bottom; ++y)
+    EXPECT_EQ(At(image, h.Left, y), QColor(192, 220, 192));
+  for (int y = h.Top; y < h.Bottom; ++y)
+    EXPECT_EQ(At(image, h.Left + 1, y), QColor(192, 220, 192));
 }
 
 TEST_F(TableTest, ThirtyVariablesScrollToTheLastRowInstantly) {
   QString text;
   for (int i = 0; i < 30; ++i) {
-    if (i) text += QStringLiteral(" | ");
+    if (i)
+      text += QStringLiteral(" | ");
     text += QChar('a' + i % 26);
-    if (i >= 26) text += QChar('a' + i % 26);
+    if (i >= 26)
+      text += QChar('a' + i % 26);
   }
   Show(text);
   TDrawGrid* grid = Form->TruthTableGrid;
@@ -221,7 +229,8 @@ TEST_F(TableTest, ThirtyVariablesScrollToTheLastRowInstantly) {
 
 TEST_F(TableTest, MoreThanThirtyVariablesShowAMessageInsteadOfRows) {
   QString text = QStringLiteral("a");
-  for (int i = 1; i < 31; ++i) text += QStringLiteral(" & v") + QChar('a' + i % 26) + QChar('a' + i / 26);
+  for (int i = 1; i < 31; ++i)
+    text += QStringLiteral(" & v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   Show(text);
   EXPECT_EQ(Form->Names.size(), 31u);
   EXPECT_EQ(Form->TruthTableGrid->RowCount(), 1);
@@ -260,8 +269,10 @@ TEST_F(TreeTest, BadgesStandOnTheirGrid) {
     EXPECT_EQ(At(image, c.x, c.y - 12), c.fill);
   }
   // The strip right of the last column and the one below the deepest level are white.
-  for (int y = 0; y < h; y += 7) EXPECT_EQ(At(image, w - 2, y), QColor(Qt::white));
-  for (int x = 0; x < w; x += 7) EXPECT_EQ(At(image, x, h - 2), QColor(Qt::white));
+  for (int y = 0; y < h; y += 7)
+    EXPECT_EQ(At(image, w - 2, y), QColor(Qt::white));
+  for (int x = 0; x < w; x += 7)
+    EXPECT_EQ(At(image, x, h - 2), QColor(Qt::white));
   // An edge runs between the root and c: its silver core at the midpoint.
   EXPECT_EQ(At(image, (4 * ux + 5 * ux) / 2, (uy + 2 * uy) / 2), QColor(192, 192, 192));
 }
@@ -275,7 +286,8 @@ TEST_F(TreeTest, ConstantsShareAFillButNotAnOutline) {
   // Walk up from the centre to the outline.
   auto outline = [&](const QImage& image) {
     for (int yy = y - 12; yy > 0; --yy)
-      if (At(image, x, yy) != QColor(64, 48, 160)) return At(image, x, yy);
+      if (At(image, x, yy) != QColor(64, 48, 160))
+        return At(image, x, yy);
     return QColor();
   };
   EXPECT_EQ(outline(t), QColor(255, 224, 224));
@@ -301,7 +313,8 @@ TEST_F(TreeTest, DeepestTreesPaint) {
     SCOPED_TRACE(unit);
     const QString u = QString::fromLatin1(unit);
     const int n = u.contains(QChar('(')) ? MaxNestingDepth / 2 - 1 : MaxNestingDepth - 1;
-    QString text = u.repeated(n) + QStringLiteral("b") + QStringLiteral(")").repeated(u.count(QChar('(')) * n);
+    QString text =
+        u.repeated(n) + QStringLiteral("b") + QStringLiteral(")").repeated(u.count(QChar('(')) * n);
     const QImage image = Show(text);
     EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
     EXPECT_EQ(image.size(), QSize(632, 403));
@@ -310,10 +323,11 @@ TEST_F(TreeTest, DeepestTreesPaint) {
 
 TEST_F(TreeTest, TreeWiderThanTheBoxDrawsAtTheLeftEdgeWithoutError) {
   QString text = QStringLiteral("a");
-  for (int i = 0; i < 400; ++i) text += QStringLiteral(" | a");
+  for (int i = 0; i < 400; ++i)
+    text += QStringLiteral(" | a");
   const QImage image = Show(text);
   EXPECT_EQ(image.size(), QSize(632, 403));
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

@@ -35,7 +35,7 @@ struct TResult {
   TNames Names;
   std::unique_ptr<TExpression> Tree;
   std::string Echo;
-  std::vector<std::string> Errors;  // "message start end"
+  std::vector<std::string> Errors; // "message start end"
   std::string Text() const {
     TPrinter printer;
     Tree->Accept(printer);
@@ -75,22 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParserValid,
     testing::Values(
         TValidCase{"AndGroupsFromTheLeft", "a & b & c", "((#0 and #1) and #2)", {"a", "b", "c"}},
-        TValidCase{"AndBindsTighterThanOr", "a and b or c", "((#0 and #1) or #2)",
-                   {"a", "b", "c"}},
+        TValidCase{"AndBindsTighterThanOr", "a and b or c", "((#0 and #1) or #2)", {"a", "b", "c"}},
         TValidCase{"OrThenAnd", "a or b and c", "(#0 or (#1 and #2))", {"a", "b", "c"}},
-        TValidCase{"XorSharesTheOrLevel", "a xor b or c", "((#0 xor #1) or #2)",
-                   {"a", "b", "c"}},
+        TValidCase{"XorSharesTheOrLevel", "a xor b or c", "((#0 xor #1) or #2)", {"a", "b", "c"}},
         TValidCase{"OrThenXor", "a | b xor c", "((#0 or #1) xor #2)", {"a", "b", "c"}},
         TValidCase{"NotBindsTightest", "not a and b", "(!#0 and #1)", {"a", "b"}},
         TValidCase{"DoubleNegation", "not not a", "!!#0", {"a"}},
-        TValidCase{"ImplicationInsideEquivalence", "a -> b = c", "((#0 imp #1) equ #2)",
-                   {"a", "b", "c"}},
-        TValidCase{"EquivalenceOfImplication", "a = b -> c", "(#0 equ (#1 imp #2))",
-                   {"a", "b", "c"}},
-        TValidCase{"BracketsMakeChainsLegal", "(a = b) ~ c", "((#0 equ #1) equ #2)",
-                   {"a", "b", "c"}},
-        TValidCase{"WordsAndSymbols", "!A imp (B EQU 1) | false",
-                   "(!#0 imp ((#1 equ 1) or 0))", {"a", "b"}},
+        TValidCase{
+            "ImplicationInsideEquivalence", "a -> b = c", "((#0 imp #1) equ #2)", {"a", "b", "c"}},
+        TValidCase{
+            "EquivalenceOfImplication", "a = b -> c", "(#0 equ (#1 imp #2))", {"a", "b", "c"}},
+        TValidCase{
+            "BracketsMakeChainsLegal", "(a = b) ~ c", "((#0 equ #1) equ #2)", {"a", "b", "c"}},
+        TValidCase{"WordsAndSymbols",
+                   "!A imp (B EQU 1) | false",
+                   "(!#0 imp ((#1 equ 1) or 0))",
+                   {"a", "b"}},
         TValidCase{"RepeatedNameOneIndex", "a or a", "(#0 or #0)", {"a"}},
         TValidCase{"ConstantAlone", "true", "1", {}},
         TValidCase{"MultiLine", "a\r\n&\r\nb", "(#0 and #1)", {"a", "b"}}),
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TErrorCase {
   const char* name;
   std::string text;
-  std::string error;  // message, start, end
+  std::string error; // message, start, end
   const char* tree;
   TNames names;
 };
@@ -124,31 +124,50 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParserErrors,
     testing::Values(
         TErrorCase{"Empty", "", "Ожидается операнд 1 1", "0", {}},
-        TErrorCase{"SecondEquivalence", "a = b = c", EquNonAssoc + " 7 8", "(#0 equ #1)",
+        TErrorCase{
+            "SecondEquivalence", "a = b = c", EquNonAssoc + " 7 8", "(#0 equ #1)", {"a", "b", "c"}},
+        TErrorCase{"SecondImplication",
+                   "a -> b -> c",
+                   ImpNonAssoc + " 8 10",
+                   "(#0 imp #1)",
                    {"a", "b", "c"}},
-        TErrorCase{"SecondImplication", "a -> b -> c", ImpNonAssoc + " 8 10", "(#0 imp #1)",
+        TErrorCase{"SecondEquivalenceInBrackets",
+                   "(a = b equ c)",
+                   EquNonAssoc + " 8 11",
+                   "(#0 equ #1)",
                    {"a", "b", "c"}},
-        TErrorCase{"SecondEquivalenceInBrackets", "(a = b equ c)", EquNonAssoc + " 8 11",
-                   "(#0 equ #1)", {"a", "b", "c"}},
-        TErrorCase{"ClosingBracketAsOperand", "a & )", "Ожидается операнд 5 6", "(#0 and 0)",
-                   {"a"}},
+        TErrorCase{
+            "ClosingBracketAsOperand", "a & )", "Ожидается операнд 5 6", "(#0 and 0)", {"a"}},
         TErrorCase{"NotAtTheEnd", "not", "Ожидается операнд 4 4", "!0", {}},
-        TErrorCase{"UnclosedBracket", "(a",
-                   "Ожидалось: \"закрывающая скобка\", a найдено: \"конец выражения\" 3 3", "#0",
+        TErrorCase{"UnclosedBracket",
+                   "(a",
+                   "Ожидалось: \"закрывающая скобка\", a найдено: \"конец выражения\" 3 3",
+                   "#0",
                    {"a"}},
-        TErrorCase{"WrongTokenForBracket", "(a b)",
-                   "Ожидалось: \"закрывающая скобка\", a найдено: \"имя переменной\" 4 5", "#0",
+        TErrorCase{"WrongTokenForBracket",
+                   "(a b)",
+                   "Ожидалось: \"закрывающая скобка\", a найдено: \"имя переменной\" 4 5",
+                   "#0",
                    {"a", "b"}},
-        TErrorCase{"LeftOverName", "a b",
-                   "Ожидалось: \"конец выражения\", a найдено: \"имя переменной\" 3 4", "#0",
+        TErrorCase{"LeftOverName",
+                   "a b",
+                   "Ожидалось: \"конец выражения\", a найдено: \"имя переменной\" 3 4",
+                   "#0",
                    {"a", "b"}},
-        TErrorCase{"LeftOversAllScanned", "a ) b ( c",
-                   "Ожидалось: \"конец выражения\", a найдено: \"закрывающая скобка\" 3 4", "#0",
+        TErrorCase{"LeftOversAllScanned",
+                   "a ) b ( c",
+                   "Ожидалось: \"конец выражения\", a найдено: \"закрывающая скобка\" 3 4",
+                   "#0",
                    {"a", "b", "c"}},
-        TErrorCase{"DoubleOperator", "a & & b", "Ожидается операнд 5 6", "((#0 and 0) and #1)",
+        TErrorCase{"DoubleOperator",
+                   "a & & b",
+                   "Ожидается операнд 5 6",
+                   "((#0 and 0) and #1)",
                    {"a", "b"}},
-        TErrorCase{"UnknownCharacterEndsTheExpression", "a # b",
-                   "Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\" 3 4", "#0",
+        TErrorCase{"UnknownCharacterEndsTheExpression",
+                   "a # b",
+                   "Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\" 3 4",
+                   "#0",
                    {"a", "b"}},
         TErrorCase{"CyrillicSpanCountsCharacters", "ж & я", "Ожидается операнд 1 2", "0", {}},
         TErrorCase{"AfterCyrillicName", "a & б", "Ожидается операнд 5 6", "(#0 and 0)", {"a"}}),
@@ -156,18 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Parser, InitialTextEchoIsExact) {
   const TResult r = Parse("a & b & c");
-  EXPECT_EQ(r.Echo,
-            "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
-            "\\red150\\green80\\blue228;}{\\plain \\fs20 "
-            "\\cf2 a\\cf0 \\b \\b0 \\b  &\\b0 \\cf2  b\\cf0 \\b \\b0 \\b  &\\b0 "
-            "\\cf2  c\\cf0 \\b \\b0 \\b \\b0 \\b \\b0 }}");
+  EXPECT_EQ(r.Echo, "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
+                    "\\red150\\green80\\blue228;}{\\plain \\fs20 "
+                    "\\cf2 a\\cf0 \\b \\b0 \\b  &\\b0 \\cf2  b\\cf0 \\b \\b0 \\b  &\\b0 "
+                    "\\cf2  c\\cf0 \\b \\b0 \\b \\b0 \\b \\b0 }}");
 }
 
 TEST(Parser, EmptyTextEchoHasTwoEndEmissions) {
   const TResult r = Parse("");
-  EXPECT_EQ(r.Echo,
-            "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
-            "\\red150\\green80\\blue228;}{\\plain \\fs20 \\b \\b0 \\b \\b0 }}");
+  EXPECT_EQ(r.Echo, "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
+                    "\\red150\\green80\\blue228;}{\\plain \\fs20 \\b \\b0 \\b \\b0 }}");
 }
 
 TEST(Parser, FailedParseEchoesEveryLeftOverToken) {
@@ -179,7 +196,7 @@ TEST(Parser, ManyDistinctNamesKeepTheirOrder) {
   std::string text;
   const int count = 100000;
   auto name = [](int i) {
-    std::string s = "v";  // no keyword begins with v
+    std::string s = "v"; // no keyword begins with v
     do {
       s += static_cast<char>('a' + i % 26);
       i /= 26;
@@ -187,7 +204,8 @@ TEST(Parser, ManyDistinctNamesKeepTheirOrder) {
     return s;
   };
   // Groups of 100 keep the tree shallow.
-  for (int i = 0; i < count; ++i) text += (i == 0 ? "(" : i % 100 ? " | " : ") | (") + name(i);
+  for (int i = 0; i < count; ++i)
+    text += (i == 0 ? "(" : i % 100 ? " | " : ") | (") + name(i);
   text += ") | " + name(5);
   const TResult r = Parse(text);
   ASSERT_TRUE(r.Ok);
@@ -204,7 +222,8 @@ TEST(Parser, ManyDistinctNamesKeepTheirOrder) {
 std::string Repeat(const std::string& s, int n) {
   std::string out;
   out.reserve(s.size() * n);
-  for (int i = 0; i < n; ++i) out += s;
+  for (int i = 0; i < n; ++i)
+    out += s;
   return out;
 }
 
@@ -256,5 +275,5 @@ TEST(ParserDepth, HugeInputsNeverOverflowTheStack) {
   }
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

@@ -19,9 +19,12 @@ std::string Echo(const std::string& text) {
 
 // The echo read back gives exactly the text that was scanned.
 TEST(RtfReader, ReadsTheEchoBackToTheOriginalText) {
-  const char* const texts[] = {"a & b & c", "", "   ", "x - y", "\\{}", "a\nb", "a\tb",
-                               "not (A -> b) = TRUE", "жёлтый & я", "\xF0\x9F\x98\x80 | q",
-                               "1 ~ 0 | _", "a & b & c  "};
+  const char* const texts[] = {"a & b & c",  "",
+                               "   ",        "x - y",
+                               "\\{}",       "a\nb",
+                               "a\tb",       "not (A -> b) = TRUE",
+                               "жёлтый & я", "\xF0\x9F\x98\x80 | q",
+                               "1 ~ 0 | _",  "a & b & c  "};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ReadRtf(Echo(text)).Text, QString::fromUtf8(text));
@@ -35,7 +38,8 @@ TEST(RtfReader, CarriageReturnComesBackAsALineBreak) {
 // Format of the character at index i.
 const TRtfRun& RunAt(const TRtfText& rich, qsizetype i) {
   for (const TRtfRun& run : rich.Runs)
-    if (i >= run.Start && i < run.Start + run.Length) return run;
+    if (i >= run.Start && i < run.Start + run.Length)
+      return run;
   throw std::out_of_range("no run");
 }
 
@@ -47,20 +51,22 @@ TEST(RtfReader, ColoursAndBoldFollowTheHighlighting) {
     bool bold;
     QColor color;
   } cases[] = {
-      {0, false, QColor(150, 80, 228)},  // a name
-      {3, true, QColor()},               // &
-      {5, true, QColor(0, 0, 255)},      // true
-      {10, true, QColor()},              // |
-      {12, true, QColor()},              // 0: bold, not blue
-      {14, true, QColor()},              // # unknown
+      {0, false, QColor(150, 80, 228)}, // a name
+      {3, true, QColor()},              // &
+      {5, true, QColor(0, 0, 255)},     // true
+      {10, true, QColor()},             // |
+      {12, true, QColor()},             // 0: bold, not blue
+      {14, true, QColor()},             // # unknown
       {16, false, QColor(150, 80, 228)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     const TRtfRun& run = RunAt(rich, c.index);
     EXPECT_EQ(run.Bold, c.bold);
-    if (c.color.isValid()) EXPECT_EQ(run.Color, c.color);
-    else EXPECT_TRUE(!run.Color.isValid() || run.Color == QColor(0, 0, 0));
+    if (c.color.isValid())
+      EXPECT_EQ(run.Color, c.color);
+    else
+      EXPECT_TRUE(!run.Color.isValid() || run.Color == QColor(0, 0, 0));
   }
   // Neighbouring runs always differ, so the editor applies as few formats as possible.
   for (std::size_t i = 1; i < rich.Runs.size(); ++i) {
@@ -76,10 +82,11 @@ TEST(RtfReader, MalformedInputNeverFails) {
     SCOPED_TRACE(rtf);
     const TRtfText rich = ReadRtf(rtf);
     qsizetype covered = 0;
-    for (const TRtfRun& run : rich.Runs) covered += run.Length;
+    for (const TRtfRun& run : rich.Runs)
+      covered += run.Length;
     EXPECT_EQ(covered, rich.Text.size());
   }
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

@@ -29,12 +29,15 @@ std::vector<TToken> Tokens(const std::string& text, TNames* names = nullptr,
   std::vector<TToken> out;
   for (;;) {
     out.push_back({scanner.Token(), scanner.TokenStart(), scanner.Position()});
-    if (scanner.Token() == tkEnd) break;
+    if (scanner.Token() == tkEnd)
+      break;
     const bool ident = scanner.Token() == tkIdent;
     const std::int32_t index = scanner.Expect(scanner.Token());
-    if (ident && indices) indices->push_back(index);
+    if (ident && indices)
+      indices->push_back(index);
   }
-  if (names) *names = scanner.Names();
+  if (names)
+    *names = scanner.Names();
   return out;
 }
 
@@ -46,9 +49,7 @@ struct TTokenCase {
 
 class ScannerTokens : public testing::TestWithParam<TTokenCase> {};
 
-TEST_P(ScannerTokens, KindsAndSpans) {
-  EXPECT_EQ(Tokens(GetParam().text), GetParam().tokens);
-}
+TEST_P(ScannerTokens, KindsAndSpans) { EXPECT_EQ(Tokens(GetParam().text), GetParam().tokens); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScannerTokens,
@@ -58,36 +59,63 @@ INSTANTIATE_TEST_SUITE_P(
         TTokenCase{"UnderscoreName", "a_b _", {{tkIdent, 1, 4}, {tkIdent, 5, 6}, {tkEnd, 6, 6}}},
         TTokenCase{"KeywordsAnyCase",
                    "AND Not TRUE xOr EQU imp Or FaLsE",
-                   {{tkAnd, 1, 4}, {tkNot, 5, 8}, {tkTrue, 9, 13}, {tkXor, 14, 17},
-                    {tkEqu, 18, 21}, {tkImp, 22, 25}, {tkOr, 26, 28}, {tkFalse, 29, 34},
+                   {{tkAnd, 1, 4},
+                    {tkNot, 5, 8},
+                    {tkTrue, 9, 13},
+                    {tkXor, 14, 17},
+                    {tkEqu, 18, 21},
+                    {tkImp, 22, 25},
+                    {tkOr, 26, 28},
+                    {tkFalse, 29, 34},
                     {tkEnd, 34, 34}}},
         TTokenCase{"Symbols",
                    "!&|()=~10",
-                   {{tkNot, 1, 2}, {tkAnd, 2, 3}, {tkOr, 3, 4}, {tkLParen, 4, 5},
-                    {tkRParen, 5, 6}, {tkEqu, 6, 7}, {tkEqu, 7, 8}, {tkTrue, 8, 9},
-                    {tkFalse, 9, 10}, {tkEnd, 10, 10}}},
-        TTokenCase{"LoneMinus", "x - y", {{tkIdent, 1, 2}, {tkUnknown, 3, 4}, {tkIdent, 5, 6},
-                                          {tkEnd, 6, 6}}},
-        TTokenCase{"Arrow", "x ->y", {{tkIdent, 1, 2}, {tkImp, 3, 5}, {tkIdent, 5, 6},
-                                      {tkEnd, 6, 6}}},
+                   {{tkNot, 1, 2},
+                    {tkAnd, 2, 3},
+                    {tkOr, 3, 4},
+                    {tkLParen, 4, 5},
+                    {tkRParen, 5, 6},
+                    {tkEqu, 6, 7},
+                    {tkEqu, 7, 8},
+                    {tkTrue, 8, 9},
+                    {tkFalse, 9, 10},
+                    {tkEnd, 10, 10}}},
+        TTokenCase{"LoneMinus",
+                   "x - y",
+                   {{tkIdent, 1, 2}, {tkUnknown, 3, 4}, {tkIdent, 5, 6}, {tkEnd, 6, 6}}},
+        TTokenCase{
+            "Arrow", "x ->y", {{tkIdent, 1, 2}, {tkImp, 3, 5}, {tkIdent, 5, 6}, {tkEnd, 6, 6}}},
         TTokenCase{"SplitArrow", "- >", {{tkUnknown, 1, 2}, {tkUnknown, 3, 4}, {tkEnd, 4, 4}}},
-        TTokenCase{"OtherDigitsAndPunctuation", "2#\x7f",
+        TTokenCase{"OtherDigitsAndPunctuation",
+                   "2#\x7f",
                    {{tkUnknown, 1, 2}, {tkUnknown, 2, 3}, {tkUnknown, 3, 4}, {tkEnd, 4, 4}}},
         TTokenCase{"NulEndsTheScan", std::string("a\0b", 3), {{tkIdent, 1, 2}, {tkEnd, 2, 2}}},
         TTokenCase{"ControlCharactersAreSpace", "\t\x01\na", {{tkIdent, 4, 5}, {tkEnd, 5, 5}}},
         // Positions count characters, not bytes: each Cyrillic letter is one unknown token.
-        TTokenCase{"CyrillicCountsCharacters", "аб & c",
-                   {{tkUnknown, 1, 2}, {tkUnknown, 2, 3}, {tkAnd, 4, 5}, {tkIdent, 6, 7},
-                    {tkEnd, 7, 7}}},
-        TTokenCase{"OutsideBmpIsOneCharacter", "\xF0\x9F\x98\x80x",
+        TTokenCase{
+            "CyrillicCountsCharacters",
+            "аб & c",
+            {{tkUnknown, 1, 2}, {tkUnknown, 2, 3}, {tkAnd, 4, 5}, {tkIdent, 6, 7}, {tkEnd, 7, 7}}},
+        TTokenCase{"OutsideBmpIsOneCharacter",
+                   "\xF0\x9F\x98\x80x",
                    {{tkUnknown, 1, 2}, {tkIdent, 2, 3}, {tkEnd, 3, 3}}},
         // Each byte that is not valid UTF-8 is a character of its own.
-        TTokenCase{"InvalidBytes", "\xFF\xC3(\xE2\x82",
-                   {{tkUnknown, 1, 2}, {tkUnknown, 2, 3}, {tkLParen, 3, 4}, {tkUnknown, 4, 5},
-                    {tkUnknown, 5, 6}, {tkEnd, 6, 6}}},
-        TTokenCase{"OverlongAndSurrogateRejected", "\xC0\xAF\xED\xA0\x80",
-                   {{tkUnknown, 1, 2}, {tkUnknown, 2, 3}, {tkUnknown, 3, 4}, {tkUnknown, 4, 5},
-                    {tkUnknown, 5, 6}, {tkEnd, 6, 6}}}),
+        TTokenCase{"InvalidBytes",
+                   "\xFF\xC3(\xE2\x82",
+                   {{tkUnknown, 1, 2},
+                    {tkUnknown, 2, 3},
+                    {tkLParen, 3, 4},
+                    {tkUnknown, 4, 5},
+                    {tkUnknown, 5, 6},
+                    {tkEnd, 6, 6}}},
+        TTokenCase{"OverlongAndSurrogateRejected",
+                   "\xC0\xAF\xED\xA0\x80",
+                   {{tkUnknown, 1, 2},
+                    {tkUnknown, 2, 3},
+                    {tkUnknown, 3, 4},
+                    {tkUnknown, 4, 5},
+                    {tkUnknown, 5, 6},
+                    {tkEnd, 6, 6}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Scanner, NamesKeepFirstOccurrenceAndLowerCase) {
@@ -112,37 +140,38 @@ TEST(Scanner, EndRepeatsAtTheSamePosition) {
 struct TEchoCase {
   const char* name;
   std::string text;
-  std::string body;  // the echo between the header and "}}", after consuming every token
+  std::string body; // the echo between the header and "}}", after consuming every token
 };
 
 class ScannerEcho : public testing::TestWithParam<TEchoCase> {};
 
 TEST_P(ScannerEcho, ByteForByte) {
   TScanner scanner(GetParam().text, nullptr);
-  while (scanner.Token() != tkEnd) scanner.Expect(scanner.Token());
+  while (scanner.Token() != tkEnd)
+    scanner.Expect(scanner.Token());
   EXPECT_EQ(scanner.GetRtf(), Header + GetParam().body + "}}");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScannerEcho,
-    testing::Values(
-        TEchoCase{"Empty", "", "\\b \\b0 "},
-        TEchoCase{"InitialText", "a & b & c",
-                  "\\cf2 a\\cf0 \\b \\b0 \\b  &\\b0 \\cf2  b\\cf0 \\b \\b0 \\b  &\\b0 "
-                  "\\cf2  c\\cf0 \\b \\b0 \\b \\b0 "},
-        TEchoCase{"ConstantsBlueOnlyAsWords", "1 = true",
-                  "\\b 1\\b0 \\b  =\\b0 \\b \\cf1  true\\cf0 \\b0\\b \\b0 \\b \\b0 "},
-        TEchoCase{"LoneMinusUnformatted", "x - y",
-                  "\\cf2 x\\cf0 \\b \\b0  -\\b \\b0 \\cf2  y\\cf0 \\b \\b0 \\b \\b0 "},
-        TEchoCase{"Escapes", "\\{}", "\\b \\\\\\b0 \\b \\{\\b0 \\b \\}\\b0 \\b \\b0 "},
-        TEchoCase{"CarriageReturnAndLineFeed", "a\r\nb",
-                  "\\cf2 a\\cf0 \\b \\b0 \\par \\cf2 \nb\\cf0 \\b \\b0 \\b \\b0 "},
-        TEchoCase{"TrailingWhitespaceBold", "a  ", "\\cf2 a\\cf0 \\b \\b0  \\b  \\b0 "},
-        TEchoCase{"UnicodeCarriedUnchanged", "я|\xFF",
-                  "\\b я\\b0 \\b |\\b0 \\b \xFF\\b0 \\b \\b0 "},
-        TEchoCase{"KeywordKeepsItsCase", "NOT Abc",
-                  "\\b NOT\\b0 \\b \\b0 \\cf2  Abc\\cf0 \\b \\b0 \\b \\b0 "},
-        TEchoCase{"NulCutsTheEcho", std::string("a\0 & b", 6), "\\cf2 a\\cf0 \\b \\b0 \\b \\b0 "}),
+    testing::Values(TEchoCase{"Empty", "", "\\b \\b0 "},
+                    TEchoCase{"InitialText", "a & b & c",
+                              "\\cf2 a\\cf0 \\b \\b0 \\b  &\\b0 \\cf2  b\\cf0 \\b \\b0 \\b  &\\b0 "
+                              "\\cf2  c\\cf0 \\b \\b0 \\b \\b0 "},
+                    TEchoCase{"ConstantsBlueOnlyAsWords", "1 = true",
+                              "\\b 1\\b0 \\b  =\\b0 \\b \\cf1  true\\cf0 \\b0\\b \\b0 \\b \\b0 "},
+                    TEchoCase{"LoneMinusUnformatted", "x - y",
+                              "\\cf2 x\\cf0 \\b \\b0  -\\b \\b0 \\cf2  y\\cf0 \\b \\b0 \\b \\b0 "},
+                    TEchoCase{"Escapes", "\\{}", "\\b \\\\\\b0 \\b \\{\\b0 \\b \\}\\b0 \\b \\b0 "},
+                    TEchoCase{"CarriageReturnAndLineFeed", "a\r\nb",
+                              "\\cf2 a\\cf0 \\b \\b0 \\par \\cf2 \nb\\cf0 \\b \\b0 \\b \\b0 "},
+                    TEchoCase{"TrailingWhitespaceBold", "a  ", "\\cf2 a\\cf0 \\b \\b0  \\b  \\b0 "},
+                    TEchoCase{"UnicodeCarriedUnchanged", "я|\xFF",
+                              "\\b я\\b0 \\b |\\b0 \\b \xFF\\b0 \\b \\b0 "},
+                    TEchoCase{"KeywordKeepsItsCase", "NOT Abc",
+                              "\\b NOT\\b0 \\b \\b0 \\cf2  Abc\\cf0 \\b \\b0 \\b \\b0 "},
+                    TEchoCase{"NulCutsTheEcho", std::string("a\0 & b", 6),
+                              "\\cf2 a\\cf0 \\b \\b0 \\b \\b0 "}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Scanner, GetRtfLeavesTheEchoAsItIs) {
@@ -177,5 +206,5 @@ TEST(Scanner, ExpectReturnsTheIndexBeforeScanningOn) {
   EXPECT_EQ(scanner.Expect(tkIdent), 0);
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

@@ -49,7 +49,8 @@ public:
   int Key;
   explicit TKeyCounter(int key) : Key(key) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Key) ++Count;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Key)
+      ++Count;
     return false;
   }
 };
@@ -61,7 +62,7 @@ TEST_F(ShellTest, EnterWithoutCtrlReachesTheEditor) {
   QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return);
   EXPECT_EQ(counter.Count, 1);
   QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return, Qt::ControlModifier);
-  EXPECT_EQ(counter.Count, 1);  // the copy command consumed it
+  EXPECT_EQ(counter.Count, 1); // the copy command consumed it
   Form->ExpressionEdit->removeEventFilter(&counter);
 }
 
@@ -78,7 +79,8 @@ TEST_F(ShellTest, TabCharacterInTheEditorTogglesBetweenTheFirstTwoTabs) {
     QTest::keyClick(Form->ExpressionEdit, Qt::Key_Tab);
     ExpectShown(c.to);
     // The character still goes on to the editor.
-    EXPECT_EQ(Form->ExpressionEdit->toPlainText().count(QChar('\t')), before.count(QChar('\t')) + 1);
+    EXPECT_EQ(Form->ExpressionEdit->toPlainText().count(QChar('\t')),
+              before.count(QChar('\t')) + 1);
   }
 }
 
@@ -137,8 +139,8 @@ TEST_F(ShellTest, LinksSelectTabsByTheirFirstCharacter) {
   struct Case {
     const char* link;
     int from, to;
-  } cases[] = {{"a", 3, 0}, {"b-tree", 3, 1}, {"c", 3, 2}, {"B", 3, 3}, {"", 1, 3},
-               {"#grammar", 0, 3}, {"x", 2, 3}};
+  } cases[] = {{"a", 3, 0}, {"b-tree", 3, 1},   {"c", 3, 2}, {"B", 3, 3},
+               {"", 1, 3},  {"#grammar", 0, 3}, {"x", 2, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     Form->DockTabSet1->Select(c.from);
@@ -162,12 +164,14 @@ TEST_F(ShellTest, HelpManualLoadsReadOnlyWithItsIllustrations) {
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat format = it.fragment().charFormat();
-      if (!format.isImageFormat()) continue;
+      if (!format.isImageFormat())
+        continue;
       ++images;
       const QVariant resource =
           document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
       const QImage image = resource.value<QImage>();
-      if (!image.isNull() && image.width() > 20 && image.height() > 20) ++drawn;
+      if (!image.isNull() && image.width() > 20 && image.height() > 20)
+        ++drawn;
     }
   }
   EXPECT_GE(images, 20);
@@ -178,5 +182,5 @@ TEST_F(ShellTest, HelpManualLoadsReadOnlyWithItsIllustrations) {
   ExpectShown(3);
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

@@ -31,7 +31,8 @@ double PeakMb() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
   return 0;
 }
 
@@ -76,7 +77,8 @@ protected:
 // A valid text of about `bytes` characters whose tree stays shallow: halves
 // joined by "|", each half bracketed, down to short terms.
 QString Balanced(qsizetype bytes) {
-  if (bytes < 40) return QStringLiteral("a & b | not c xor d");
+  if (bytes < 40)
+    return QStringLiteral("a & b | not c xor d");
   const QString half = Balanced(bytes / 2 - 6);
   return QStringLiteral("(") + half + QStringLiteral(") | (") + half + QStringLiteral(")");
 }
@@ -84,7 +86,8 @@ QString Balanced(qsizetype bytes) {
 QString Repeat(const QString& s, qsizetype bytes) {
   QString out;
   out.reserve(bytes + s.size());
-  while (out.size() < bytes) out += s;
+  while (out.size() < bytes)
+    out += s;
   return out;
 }
 
@@ -96,13 +99,16 @@ TEST_F(StressTest, HugePastes) {
   };
   const qsizetype mb = 1 << 20;
   QString binary;
-  for (unsigned i = 0; i < mb; ++i) binary += QChar(static_cast<char16_t>(i * 7919u % 600u));
+  for (unsigned i = 0; i < mb; ++i)
+    binary += QChar(static_cast<char16_t>(i * 7919u % 600u));
   const Case cases[] = {
       {"valid 1 MB", Balanced(mb), true},
       {"invalid 1 MB", Repeat(QStringLiteral("a & | b = = "), mb), false},
       {"binary with NULs 1 MB", binary, false},
-      {"100000-deep nesting", Repeat(QStringLiteral("("), 100000) + QStringLiteral("a") +
-                                  Repeat(QStringLiteral(")"), 100000), false},
+      {"100000-deep nesting",
+       Repeat(QStringLiteral("("), 100000) + QStringLiteral("a") +
+           Repeat(QStringLiteral(")"), 100000),
+       false},
       {"long chain past the depth bound", Repeat(QStringLiteral(" | a & b"), mb).mid(3), false},
       {"valid 10 MB", Balanced(10 * mb), true},
   };
@@ -112,7 +118,8 @@ TEST_F(StressTest, HugePastes) {
     timer.start();
     Paste(c.text);
     std::printf("%s: %lld ms\n", c.name, static_cast<long long>(timer.elapsed()));
-    EXPECT_EQ(Form->ErrorEdit->toPlainText() == QStringLiteral("Выражение составлено верно"), c.valid)
+    EXPECT_EQ(Form->ErrorEdit->toPlainText() == QStringLiteral("Выражение составлено верно"),
+              c.valid)
         << Form->ErrorEdit->toPlainText().toStdString();
     EXPECT_FALSE(Form->ErrorEdit->toPlainText().isEmpty());
   }
@@ -217,5 +224,5 @@ TEST_F(StressTest, OddWindowSizesAndCopiesOnEveryTab) {
   }
 }
 
-}  // namespace
-}  // namespace qd
+} // namespace
+} // namespace qd

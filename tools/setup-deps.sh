@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-wine fonts-liberation2 fonts-dejavu-core)
+          fonts-wine fonts-liberation2 fonts-dejavu-core libcadical-dev qt6-svg-dev)
 packages+=("$@")
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every check headless:
+#   0. every C++ file as .clang-format lays it out;
 #   1. the test suite in a release build;
 #   2. the same suite built with AddressSanitizer (leak checking included)
 #      and UndefinedBehaviorSanitizer, where any report fails the run;
@@ -9,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh
 export QT_QPA_PLATFORM=offscreen
+
+echo "== formatting"
+tools/check-format.sh
 
 echo "== release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

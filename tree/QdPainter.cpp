@@ -6,7 +6,7 @@ namespace {
 const QColor OperatorFill(240, 192, 192), OperatorPen(192, 128, 128);
 const QColor ConstantFill(64, 48, 160);
 const QColor VariableFill(128, 0, 0), PalePen(255, 224, 224);
-}  // namespace
+} // namespace
 
 void DrawNodeBadge(TCanvas& canvas, const QString& text, std::int32_t x, std::int32_t y,
                    QColor fontColor, QColor brushColor, QColor penColor) {
@@ -83,4 +83,4 @@ void TTreePainter::VisitVariable(TVariableExpression& node) {
   DrawNodeBadge(Canvas, name, X, Y, Qt::white, VariableFill, PalePen);
 }
 
-}  // namespace qd
+} // namespace qd

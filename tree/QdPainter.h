@@ -37,4 +37,4 @@ private:
   void Edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 };
 
-}  // namespace qd
+} // namespace qd

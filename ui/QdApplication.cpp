@@ -33,9 +33,9 @@ void TQuendleApplication::ShowError(const QString& message) {
 
 QFont LoadEmbeddedFonts() {
   static const bool loaded = [] {
-    for (const char* name : {":/fonts/tahoma.ttf", ":/fonts/tahomabd.ttf",
-                             ":/fonts/LiberationMono-Regular.ttf",
-                             ":/fonts/LiberationMono-Bold.ttf"})
+    for (const char* name :
+         {":/fonts/tahoma.ttf", ":/fonts/tahomabd.ttf", ":/fonts/LiberationMono-Regular.ttf",
+          ":/fonts/LiberationMono-Bold.ttf"})
       QFontDatabase::addApplicationFont(QString::fromLatin1(name));
     return true;
   }();
@@ -46,4 +46,4 @@ QFont LoadEmbeddedFonts() {
   return font;
 }
 
-}  // namespace qd
+} // namespace qd

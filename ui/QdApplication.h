@@ -20,4 +20,4 @@ public:
 // Registers the embedded fonts; returns the window font (Tahoma, 11 pixels).
 QFont LoadEmbeddedFonts();
 
-}  // namespace qd
+} // namespace qd

@@ -44,7 +44,7 @@ TExpressionEditor::TExpressionEditor(QWidget* parent) : QTextEdit(parent) {
 
 void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    event->accept();  // Enter breaks no line
+    event->accept(); // Enter breaks no line
     return;
   }
   const QString text = event->text();
@@ -63,7 +63,8 @@ void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
 // would end the parser's text there, and the echo would then drop whatever
 // follows it; it comes in as the replacement character, an unknown symbol.
 void TExpressionEditor::insertFromMimeData(const QMimeData* source) {
-  if (!source || !source->hasText()) return;
+  if (!source || !source->hasText())
+    return;
   QString text = source->text();
   text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
   textCursor().insertText(text);
@@ -81,7 +82,8 @@ TStatusEdit::TStatusEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TStatusEdit::mousePressEvent(QMouseEvent* event) {
   QPlainTextEdit::mousePressEvent(event);
-  if (OnClick) OnClick();
+  if (OnClick)
+    OnClick();
 }
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
@@ -91,11 +93,13 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
 
 void TPaintBox::Render() {
   const QSize size(std::max(width(), 1), std::max(height(), 1));
-  if (FBuffer.size() != size) FBuffer = QImage(size, QImage::Format_RGB32);
+  if (FBuffer.size() != size)
+    FBuffer = QImage(size, QImage::Format_RGB32);
   FBuffer.fill(palette().color(QPalette::Window));
   TCanvas canvas(FBuffer);
   canvas.SetFont(font());
-  if (OnPaint) OnPaint(canvas);
+  if (OnPaint)
+    OnPaint(canvas);
 }
 
 QImage TPaintBox::Picture() {
@@ -104,18 +108,21 @@ QImage TPaintBox::Picture() {
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
-  if (width() <= 0 || height() <= 0) return;
+  if (width() <= 0 || height() <= 0)
+    return;
   Render();
   QPainter(this).drawImage(0, 0, FBuffer);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (OnMouseMove) OnMouseMove(event->buttons(), p.x(), p.y());
+  if (OnMouseMove)
+    OnMouseMove(event->buttons(), p.x(), p.y());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent*) {
-  if (OnMouseUp) OnMouseUp();
+  if (OnMouseUp)
+    OnMouseUp();
 }
 
-}  // namespace qd
+} // namespace qd

@@ -17,7 +17,7 @@ namespace qd {
 class TPanel : public QWidget {
 public:
   explicit TPanel(QWidget* parent);
-  static constexpr int EdgeHeight = 2;  // the client area begins below the top line
+  static constexpr int EdgeHeight = 2; // the client area begins below the top line
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,7 +36,7 @@ public:
   explicit TExpressionEditor(QWidget* parent);
   std::function<void(QChar&)> OnKeyPress;
 
-  void insertFromMimeData(const QMimeData* source) override;  // a paste or a drop
+  void insertFromMimeData(const QMimeData* source) override; // a paste or a drop
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -73,4 +73,4 @@ private:
   QImage FBuffer;
 };
 
-}  // namespace qd
+} // namespace qd

@@ -14,7 +14,7 @@ const QColor FixedColor(192, 220, 192);
 const QColor LineColor(192, 192, 192);
 constexpr std::int32_t PitchX = TDrawGrid::ColWidth + TDrawGrid::LineWidth;
 constexpr std::int32_t PitchY = TDrawGrid::RowHeight + TDrawGrid::LineWidth;
-}  // namespace
+} // namespace
 
 TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -91,7 +91,8 @@ void TDrawGrid::UpdateScrollBars() {
 }
 
 void TDrawGrid::scrollContentsBy(int, int) {
-  if (FSyncing) return;
+  if (FSyncing)
+    return;
   FTopRow = FixedRows + verticalScrollBar()->value();
   FLeftCol = horizontalScrollBar()->value();
   viewport()->update();
@@ -115,8 +116,10 @@ TRect TDrawGrid::Selection() const {
 
 void TDrawGrid::paintEvent(QPaintEvent*) {
   const QSize size = viewport()->size();
-  if (size.isEmpty()) return;
-  if (FBuffer.size() != size) FBuffer = QImage(size, QImage::Format_RGB32);
+  if (size.isEmpty())
+    return;
+  if (FBuffer.size() != size)
+    FBuffer = QImage(size, QImage::Format_RGB32);
   FBuffer.fill(BackgroundColor);
   TCanvas canvas(FBuffer);
   const std::int32_t lastCol = std::min(FColCount, FLeftCol + size.width() / PitchX + 1);
@@ -136,12 +139,15 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
       canvas.SetFontColor(Qt::black);
       canvas.SetBrushColor(fixed ? FixedColor : Qt::white);
       canvas.FillRect(r);
-      if (OnDrawCell) OnDrawCell(col, row, r, canvas);
+      if (OnDrawCell)
+        OnDrawCell(col, row, r, canvas);
       bottom = r.Bottom + LineWidth;
     }
   };
-  for (std::int32_t row = 0; row < FixedRows && row < FRowCount; ++row) drawRow(row);
-  for (std::int64_t row = FTopRow; row < lastRow; ++row) drawRow(static_cast<std::int32_t>(row));
+  for (std::int32_t row = 0; row < FixedRows && row < FRowCount; ++row)
+    drawRow(row);
+  for (std::int64_t row = FTopRow; row < lastRow; ++row)
+    drawRow(static_cast<std::int32_t>(row));
   if (!FMessage.isEmpty()) {
     QPainter painter(&FBuffer);
     painter.setFont(font());
@@ -161,7 +167,8 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
 }
 
 bool TDrawGrid::CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const {
-  if (point.x() < 0 || point.y() < 0) return false;
+  if (point.x() < 0 || point.y() < 0)
+    return false;
   col = FLeftCol + point.x() / PitchX;
   const std::int32_t line = point.y() / PitchY;
   row = line < FixedRows ? line : FTopRow + line - FixedRows;
@@ -169,17 +176,22 @@ bool TDrawGrid::CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const
 }
 
 void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend) {
-  if (FColCount == 0 || FRowCount <= FixedRows) return;
+  if (FColCount == 0 || FRowCount <= FixedRows)
+    return;
   FCol = std::clamp(col, 0, FColCount - 1);
   FRow = std::clamp(row, FixedRows, FRowCount - 1);
   if (!extend) {
     FAnchorCol = FCol;
     FAnchorRow = FRow;
   }
-  if (FRow < FTopRow) SetTopRow(FRow);
-  else if (FRow >= FTopRow + VisibleRowCount()) SetTopRow(FRow - VisibleRowCount() + 1);
-  if (FCol < FLeftCol) SetLeftCol(FCol);
-  else if (FCol >= FLeftCol + VisibleColCount()) SetLeftCol(FCol - VisibleColCount() + 1);
+  if (FRow < FTopRow)
+    SetTopRow(FRow);
+  else if (FRow >= FTopRow + VisibleRowCount())
+    SetTopRow(FRow - VisibleRowCount() + 1);
+  if (FCol < FLeftCol)
+    SetLeftCol(FCol);
+  else if (FCol >= FLeftCol + VisibleColCount())
+    SetLeftCol(FCol - VisibleColCount() + 1);
   viewport()->update();
 }
 
@@ -202,20 +214,36 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const std::int32_t page = VisibleRowCount();
   switch (event->key()) {
-    case Qt::Key_Up: MoveCurrent(FCol, FRow - 1, extend); break;
-    case Qt::Key_Down: MoveCurrent(FCol, FRow + 1, extend); break;
-    case Qt::Key_Left: MoveCurrent(FCol - 1, FRow, extend); break;
-    case Qt::Key_Right: MoveCurrent(FCol + 1, FRow, extend); break;
-    case Qt::Key_PageUp: MoveCurrent(FCol, std::max(FRow - page, 0), extend); break;
-    case Qt::Key_PageDown:
-      MoveCurrent(FCol, static_cast<std::int32_t>(std::min<std::int64_t>(
-                            std::int64_t{FRow} + page, FRowCount - 1)),
-                  extend);
-      break;
-    case Qt::Key_Home: MoveCurrent(ctrl ? FCol : 0, ctrl ? FixedRows : FRow, extend); break;
-    case Qt::Key_End: MoveCurrent(ctrl ? FCol : FColCount - 1, ctrl ? FRowCount - 1 : FRow, extend); break;
-    default: QAbstractScrollArea::keyPressEvent(event);
+  case Qt::Key_Up:
+    MoveCurrent(FCol, FRow - 1, extend);
+    break;
+  case Qt::Key_Down:
+    MoveCurrent(FCol, FRow + 1, extend);
+    break;
+  case Qt::Key_Left:
+    MoveCurrent(FCol - 1, FRow, extend);
+    break;
+  case Qt::Key_Right:
+    MoveCurrent(FCol + 1, FRow, extend);
+    break;
+  case Qt::Key_PageUp:
+    MoveCurrent(FCol, std::max(FRow - page, 0), extend);
+    break;
+  case Qt::Key_PageDown:
+    MoveCurrent(
+        FCol,
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{FRow} + page, FRowCount - 1)),
+        extend);
+    break;
+  case Qt::Key_Home:
+    MoveCurrent(ctrl ? FCol : 0, ctrl ? FixedRows : FRow, extend);
+    break;
+  case Qt::Key_End:
+    MoveCurrent(ctrl ? FCol : FColCount - 1, ctrl ? FRowCount - 1 : FRow, extend);
+    break;
+  default:
+    QAbstractScrollArea::keyPressEvent(event);
   }
 }
 
-}  // namespace qd
+} // namespace qd

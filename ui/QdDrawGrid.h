@@ -19,11 +19,11 @@ public:
   void SetRowCount(std::int32_t count);
   std::int32_t ColCount() const { return FColCount; }
   std::int32_t RowCount() const { return FRowCount; }
-  std::int32_t TopRow() const { return FTopRow; }    // first non-fixed row shown
-  std::int32_t LeftCol() const { return FLeftCol; }  // first column shown
+  std::int32_t TopRow() const { return FTopRow; }   // first non-fixed row shown
+  std::int32_t LeftCol() const { return FLeftCol; } // first column shown
   void SetTopRow(std::int32_t row);
   void SetLeftCol(std::int32_t col);
-  std::int32_t VisibleRowCount() const;  // non-fixed rows that fit wholly
+  std::int32_t VisibleRowCount() const; // non-fixed rows that fit wholly
   std::int32_t VisibleColCount() const;
   // A text shown in the empty area under the header row, when not empty.
   void SetMessage(const QString& message);
@@ -32,7 +32,7 @@ public:
   TRect CellRect(std::int32_t col, std::int32_t row) const;
   std::int32_t CurrentCol() const { return FCol; }
   std::int32_t CurrentRow() const { return FRow; }
-  TRect Selection() const;  // columns Left..Right, rows Top..Bottom, inclusive
+  TRect Selection() const; // columns Left..Right, rows Top..Bottom, inclusive
 
   static constexpr std::int32_t FixedRows = 1;
   static constexpr std::int32_t ColWidth = 64;
@@ -57,11 +57,11 @@ private:
 
   std::int32_t FColCount = 5, FRowCount = 5;
   std::int32_t FTopRow = FixedRows, FLeftCol = 0;
-  std::int32_t FCol = 0, FRow = FixedRows;        // the current cell
+  std::int32_t FCol = 0, FRow = FixedRows; // the current cell
   std::int32_t FAnchorCol = 0, FAnchorRow = FixedRows;
   QString FMessage;
   QImage FBuffer;
   bool FSyncing = false;
 };
 
-}  // namespace qd
+} // namespace qd

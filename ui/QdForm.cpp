@@ -31,7 +31,7 @@ constexpr std::int32_t MaxTableVariables = 30;
 constexpr qsizetype MaxWrappedText = 10000, MaxHighlightedText = 100000;
 enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
-}  // namespace
+} // namespace
 
 // Where a control sits in the design-size window and which edges it keeps.
 struct TQuendleForm::TPlacement {
@@ -49,14 +49,18 @@ TTabSet::TTabSet(QWidget* parent) : QTabBar(parent) {
 }
 
 void TTabSet::Select(int index) {
-  if (index == currentIndex() || index < 0 || index >= count()) return;
+  if (index == currentIndex() || index < 0 || index >= count())
+    return;
   bool allow = true;
-  if (OnChange) OnChange(index, allow);
-  if (allow) setCurrentIndex(index);
+  if (OnChange)
+    OnChange(index, allow);
+  if (allow)
+    setCurrentIndex(index);
 }
 
 void TTabSet::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) Select(tabAt(event->position().toPoint()));
+  if (event->button() == Qt::LeftButton)
+    Select(tabAt(event->position().toPoint()));
 }
 
 void TTabSet::wheelEvent(QWheelEvent* event) { event->ignore(); }
@@ -144,7 +148,8 @@ void TQuendleForm::CreateControls() {
   DiagramPaintBox = new TPaintBox(FClient);
   place(DiagramPaintBox, 8, 103, 632, 378, akLeft | akTop | akRight | akBottom);
 
-  StatusLabel = new QLabel(QStringLiteral("Вы можете перетаскивать части диаграммы мышью"), FClient);
+  StatusLabel =
+      new QLabel(QStringLiteral("Вы можете перетаскивать части диаграммы мышью"), FClient);
   QPalette statusLabelPalette = StatusLabel->palette();
   // The nearest role to an inactive caption's colour.
   statusLabelPalette.setColor(QPalette::WindowText, QColor(128, 128, 128));
@@ -172,8 +177,8 @@ void TQuendleForm::CreateControls() {
   place(DescriptionText, 8, 103, 632, 403, akLeft | akTop | akRight | akBottom);
 
   DockTabSet1 = new TTabSet(FClient);
-  for (const char* caption : {" Графический анализ ", " Дерево выражения ",
-                              " Таблица истинности ", " Справка "})
+  for (const char* caption :
+       {" Графический анализ ", " Дерево выражения ", " Таблица истинности ", " Справка "})
     DockTabSet1->addTab(QString::fromUtf8(caption));
   place(DockTabSet1, 0, 512, DesignWidth, 25, akLeft | akRight | akBottom);
 
@@ -234,12 +239,17 @@ void TQuendleForm::LayoutControls() {
   const int dx = FClient->width() - DesignWidth, dy = FClient->height() - DesignHeight;
   for (const TPlacement& p : FPlacements) {
     QRect r = p.Design;
-    const int moveY = p.InPanel ? 0 : dy;  // the panel keeps its height
-    if ((p.Anchors & akLeft) && (p.Anchors & akRight)) r.setWidth(std::max(r.width() + dx, 0));
-    else if (p.Anchors & akRight) r.moveLeft(r.left() + dx);
-    if ((p.Anchors & akTop) && (p.Anchors & akBottom)) r.setHeight(std::max(r.height() + moveY, 0));
-    else if (p.Anchors & akBottom) r.moveTop(r.top() + moveY);
-    if (p.InPanel) r.translate(0, TPanel::EdgeHeight);
+    const int moveY = p.InPanel ? 0 : dy; // the panel keeps its height
+    if ((p.Anchors & akLeft) && (p.Anchors & akRight))
+      r.setWidth(std::max(r.width() + dx, 0));
+    else if (p.Anchors & akRight)
+      r.moveLeft(r.left() + dx);
+    if ((p.Anchors & akTop) && (p.Anchors & akBottom))
+      r.setHeight(std::max(r.height() + moveY, 0));
+    else if (p.Anchors & akBottom)
+      r.moveTop(r.top() + moveY);
+    if (p.InPanel)
+      r.translate(0, TPanel::EdgeHeight);
     p.Control->setGeometry(r);
   }
   // Only a change of the paint box's size is a resize of the diagram.
@@ -262,7 +272,8 @@ bool TQuendleForm::eventFilter(QObject* watched, QEvent* event) {
         key = Qt::Key_Tab;
         shift |= Qt::ShiftModifier;
       }
-      if (FormKeyDown(key, shift)) return true;
+      if (FormKeyDown(key, shift))
+        return true;
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -270,7 +281,8 @@ bool TQuendleForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TQuendleForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (FCentred) return;
+  if (FCentred)
+    return;
   FCentred = true;
   if (QScreen* screen = this->screen()) {
     QRect frame = frameGeometry();
@@ -292,13 +304,16 @@ void TQuendleForm::FormCreate() {
   repaint();
   Timer1->start();
   // The manual is loaded once the window is up, so it never delays the first diagram.
-  if (FWithHelp) QTimer::singleShot(0, this, [this] { LoadHelp(); });
+  if (FWithHelp)
+    QTimer::singleShot(0, this, [this] { LoadHelp(); });
 }
 
 void TQuendleForm::FormResize() {
-  if (!DiagramBitmap) return;
+  if (!DiagramBitmap)
+    return;
   const int w = DiagramPaintBox->width(), h = DiagramPaintBox->height();
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0)
+    return;
   DiagramBitmap->SetSize(w, h);
   ComposeDiagram(false);
   DiagramPaintBox->repaint();
@@ -331,8 +346,10 @@ bool TQuendleForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 QImage TQuendleForm::VisibleViewPicture() {
-  if (DiagramPaintBox->isVisible()) return DiagramPaintBox->Picture();
-  if (TreePaintBox->isVisible()) return TreePaintBox->Picture();
+  if (DiagramPaintBox->isVisible())
+    return DiagramPaintBox->Picture();
+  if (TreePaintBox->isVisible())
+    return TreePaintBox->Picture();
   // The grid paints itself even while hidden.
   return TruthTableGrid->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -348,7 +365,8 @@ void TQuendleForm::DockTabSet1Change(int newTab, bool& allowChange) {
 }
 
 void TQuendleForm::SetEditorText(const QString& text) {
-  if (ExpressionEdit->toPlainText() == text) return;
+  if (ExpressionEdit->toPlainText() == text)
+    return;
   ExpressionEdit->setPlainText(text);
 }
 
@@ -357,15 +375,16 @@ qsizetype TQuendleForm::EditorIndex(std::int32_t characterIndex) const {
   const QString text = ExpressionEdit->toPlainText();
   qsizetype unit = 0;
   for (std::int32_t i = 0; i < characterIndex && unit < text.size(); ++i)
-    unit += (text[unit].isHighSurrogate() && unit + 1 < text.size() &&
-             text[unit + 1].isLowSurrogate())
-                ? 2
-                : 1;
+    unit +=
+        (text[unit].isHighSurrogate() && unit + 1 < text.size() && text[unit + 1].isLowSurrogate())
+            ? 2
+            : 1;
   return std::min(unit, text.size());
 }
 
 void TQuendleForm::SetStatus(const QString& text, QColor color) {
-  if (!text.isNull()) ErrorEdit->setPlainText(text);
+  if (!text.isNull())
+    ErrorEdit->setPlainText(text);
   QPalette palette = ErrorEdit->palette();
   palette.setColor(QPalette::Text, color);
   ErrorEdit->setPalette(palette);
@@ -419,7 +438,8 @@ void TQuendleForm::ExpressionEditChange() {
     // and keeps a format run per token: past these sizes the editor stops
     // wrapping, and past the second it shows the text without highlighting.
     const auto wrap = text.size() <= MaxWrappedText ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
-    if (ExpressionEdit->lineWrapMode() != wrap) ExpressionEdit->setLineWrapMode(wrap);
+    if (ExpressionEdit->lineWrapMode() != wrap)
+      ExpressionEdit->setLineWrapMode(wrap);
     if (text.size() <= MaxHighlightedText) {
       LoadEcho(echo);
     } else {
@@ -499,7 +519,8 @@ void TQuendleForm::ErrorEditClick() {
 }
 
 void TQuendleForm::ExpressionEditKeyPress(QChar& key) {
-  if (key == QChar('\t')) DockTabSet1->Select((DockTabSet1->currentIndex() + 1) % 2);
+  if (key == QChar('\t'))
+    DockTabSet1->Select((DockTabSet1->currentIndex() + 1) % 2);
 }
 
 void TQuendleForm::CopyToClipboardButtonClick() {
@@ -509,7 +530,7 @@ void TQuendleForm::CopyToClipboardButtonClick() {
 
 void TQuendleForm::N1AandBandC1Click(QAction* sender) {
   const QString caption = sender->text();
-  const qsizetype p = caption.indexOf(QChar('.'));  // 0-based; the text starts two further on
+  const qsizetype p = caption.indexOf(QChar('.')); // 0-based; the text starts two further on
   QString text = caption.mid(p + 2, 1000);
   text.replace(QStringLiteral("&"), QStringLiteral("&&"));
   SetEditorText(text);
@@ -521,7 +542,8 @@ void TQuendleForm::DescriptionTextURLClick(const QString& urlText) {
   const QChar first = urlText.isEmpty() ? QChar() : urlText.front();
   const int tab = first == QChar('a') ? 0 : first == QChar('b') ? 1 : first == QChar('c') ? 2 : 3;
   DockTabSet1->Select(tab);
-  if (tab == 3 && urlText.startsWith(QChar('#'))) DescriptionText->scrollToAnchor(urlText.mid(1));
+  if (tab == 3 && urlText.startsWith(QChar('#')))
+    DescriptionText->scrollToAnchor(urlText.mid(1));
 }
 
 void TQuendleForm::LoadHelp() {
@@ -536,7 +558,8 @@ void TQuendleForm::LoadHelp() {
 }
 
 void TQuendleForm::ComposeDiagram(bool force) {
-  if (!Expression || !DiagramBitmap) return;
+  if (!Expression || !DiagramBitmap)
+    return;
   const bool composed = force || CheckBox1->isChecked();
   ComposeDiagramBitmap(*DiagramBitmap, *Expression, Names, Circles, composed, font());
   StatusLabel->setText(composed ? QStringLiteral("Вы можете перетаскивать части диаграммы мышью.")
@@ -545,27 +568,30 @@ void TQuendleForm::ComposeDiagram(bool force) {
 }
 
 void TQuendleForm::DiagramPaintBoxPaint(TCanvas& canvas) {
-  if (DiagramBitmap) PaintDiagram(canvas, DiagramBitmap->Image(), Circles, HoverSet);
+  if (DiagramBitmap)
+    PaintDiagram(canvas, DiagramBitmap->Image(), Circles, HoverSet);
 }
-
 
 void TQuendleForm::DiagramPaintBoxMouseMove(Qt::MouseButtons shift, std::int32_t x,
                                             std::int32_t y) {
   const std::size_t n = Circles.size();
   if (shift & Qt::LeftButton) {
     for (std::size_t i = 0; i < n && i < HoverSet.size(); ++i) {
-      if (!HoverSet[i]) continue;
+      if (!HoverSet[i])
+        continue;
       Circles[i].OffsetX = Saturate(std::int64_t{Circles[i].OffsetX} + x - LastMouseX);
       Circles[i].OffsetY = Saturate(std::int64_t{Circles[i].OffsetY} + y - LastMouseY);
       ReorderButton->setEnabled(true);
     }
-    if (n >= 1) ComposeDiagram(CheckBox1->isChecked());
+    if (n >= 1)
+      ComposeDiagram(CheckBox1->isChecked());
   } else {
     bool under = false;
     for (std::size_t i = 0; i < n; ++i) {
       const bool inside = PointInCircle(Circles[i], x, y);
       under = under || inside;
-      if (i < HoverSet.size()) HoverSet[i] = inside;
+      if (i < HoverSet.size())
+        HoverSet[i] = inside;
     }
     DiagramPaintBox->setCursor(under ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
@@ -580,7 +606,8 @@ void TQuendleForm::DiagramPaintBoxMouseUp() {
 }
 
 void TQuendleForm::ReorderButtonClick() {
-  for (TCircle& c : Circles) c.OffsetX = c.OffsetY = 0;
+  for (TCircle& c : Circles)
+    c.OffsetX = c.OffsetY = 0;
   ComposeDiagram(true);
   DiagramPaintBox->repaint();
   ReorderButton->setEnabled(false);
@@ -626,4 +653,4 @@ void TQuendleForm::TruthTableGridDrawCell(std::int32_t col, std::int32_t row, co
     DrawTruthTableCell(canvas, *Expression, Names, TruthTableGrid->ColCount(), col, row, rect);
 }
 
-}  // namespace qd
+} // namespace qd

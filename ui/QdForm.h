@@ -141,4 +141,4 @@ private:
   bool FWithHelp;
 };
 
-}  // namespace qd
+} // namespace qd

@@ -17,11 +17,12 @@ namespace qd {
 namespace {
 
 constexpr int MaxFigureSide = 2000;
-constexpr int WindowFigureWidth = 560;  // narrower than the help view
+constexpr int WindowFigureWidth = 560; // narrower than the help view
 
 QString ReadResource(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
+  if (!file.open(QIODevice::ReadOnly))
+    return QString();
   return QString::fromUtf8(file.readAll());
 }
 
@@ -53,8 +54,10 @@ TParsed Parse(const QString& text) {
 QString SplitOffsets(const QString& payload, TCircles& circles, std::size_t count) {
   const qsizetype at = payload.indexOf(QChar('@'));
   circles.assign(count, TCircle{});
-  if (at < 0) return payload.trimmed();
-  static const QRegularExpression offset(QStringLiteral("(\\d+)\\s*:\\s*(-?\\d+)\\s*,\\s*(-?\\d+)"));
+  if (at < 0)
+    return payload.trimmed();
+  static const QRegularExpression offset(
+      QStringLiteral("(\\d+)\\s*:\\s*(-?\\d+)\\s*,\\s*(-?\\d+)"));
   auto it = offset.globalMatch(payload.mid(at + 1));
   while (it.hasNext()) {
     const auto match = it.next();
@@ -67,22 +70,25 @@ QString SplitOffsets(const QString& payload, TCircles& circles, std::size_t coun
   return payload.left(at).trimmed();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<THelpFigure> ReadHelpFigures(const QString& text) {
   std::vector<THelpFigure> figures;
   for (const QString& rawLine : text.split(QChar('\n'))) {
     const QString line = rawLine.trimmed();
-    if (line.isEmpty() || line.startsWith(QChar('#'))) continue;
+    if (line.isEmpty() || line.startsWith(QChar('#')))
+      continue;
     QStringList fields;
     qsizetype from = 0;
     for (int k = 0; k < 4; ++k) {
       const qsizetype bar = line.indexOf(QChar('|'), from);
-      if (bar < 0) break;
+      if (bar < 0)
+        break;
       fields << line.mid(from, bar - from).trimmed();
       from = bar + 1;
     }
-    if (fields.size() < 4) continue;
+    if (fields.size() < 4)
+      continue;
     fields << line.mid(from).trimmed();
     figures.push_back({fields[0], fields[1], fields[4], fields[2].toInt(), fields[3].toInt()});
   }
@@ -93,10 +99,12 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
                         const TWindowShot& windowShot) {
   const int w = std::clamp(figure.Width, 1, MaxFigureSide);
   const int h = std::clamp(figure.Height, 1, MaxFigureSide);
-  if (figure.Kind == QLatin1String("syntax")) return RenderSyntaxDiagram(figure.Payload);
+  if (figure.Kind == QLatin1String("syntax"))
+    return RenderSyntaxDiagram(figure.Payload);
   if (figure.Kind == QLatin1String("window")) {
     const qsizetype bar = figure.Payload.indexOf(QChar('|'));
-    if (bar < 0 || !windowShot) return Placeholder(figure, figure.Payload);
+    if (bar < 0 || !windowShot)
+      return Placeholder(figure, figure.Payload);
     const QImage shot = windowShot(figure.Payload.left(bar).trimmed().toInt(),
                                    figure.Payload.mid(bar + 1).trimmed());
     return shot.scaledToWidth(WindowFigureWidth, Qt::SmoothTransformation);
@@ -105,10 +113,12 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
   QString expression = figure.Payload;
   if (figure.Kind == QLatin1String("diagram")) {
     const qsizetype at = expression.indexOf(QChar('@'));
-    if (at >= 0) expression = expression.left(at);
+    if (at >= 0)
+      expression = expression.left(at);
   }
   TParsed parsed = Parse(expression.trimmed());
-  if (!parsed.Ok) return Placeholder(figure, expression);
+  if (!parsed.Ok)
+    return Placeholder(figure, expression);
 
   if (figure.Kind == QLatin1String("diagram")) {
     SplitOffsets(figure.Payload, circles, parsed.Names.size());
@@ -130,7 +140,8 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
   }
   if (figure.Kind == QLatin1String("table")) {
     const std::int32_t n = static_cast<std::int32_t>(parsed.Names.size());
-    if (n > 12) return Placeholder(figure, expression);
+    if (n > 12)
+      return Placeholder(figure, expression);
     TDrawGrid grid(nullptr);
     grid.setFont(windowFont);
     grid.resize(w, h);
@@ -147,7 +158,8 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
 int LoadHelpDocument(QTextDocument& document, const QFont& windowFont,
                      const TWindowShot& windowShot) {
   int drawn = 0;
-  for (const THelpFigure& figure : ReadHelpFigures(ReadResource(QStringLiteral(":/help/figures.txt")))) {
+  for (const THelpFigure& figure :
+       ReadHelpFigures(ReadResource(QStringLiteral(":/help/figures.txt")))) {
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fig:") + figure.Name),
                          RenderHelpFigure(figure, windowFont, windowShot));
     ++drawn;
@@ -156,4 +168,4 @@ int LoadHelpDocument(QTextDocument& document, const QFont& windowFont,
   return drawn;
 }
 
-}  // namespace qd
+} // namespace qd

@@ -33,4 +33,4 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
 int LoadHelpDocument(QTextDocument& document, const QFont& windowFont,
                      const TWindowShot& windowShot);
 
-}  // namespace qd
+} // namespace qd

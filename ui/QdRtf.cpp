@@ -10,14 +10,14 @@ namespace {
 struct TFormat {
   bool Bold = false;
   bool Underline = false;
-  int Color = -1;  // index into the colour table; -1 the default
+  int Color = -1; // index into the colour table; -1 the default
   bool InColorTable = false;
   bool operator==(const TFormat&) const = default;
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-}  // namespace
+} // namespace
 
 TRtfText ReadRtf(std::string_view rtf) {
   TRtfText out;
@@ -25,19 +25,19 @@ TRtfText ReadRtf(std::string_view rtf) {
   int red = 0, green = 0, blue = 0;
   std::vector<TFormat> stack;
   TFormat format;
-  std::string pending;       // UTF-8 bytes in the current format
+  std::string pending; // UTF-8 bytes in the current format
   TFormat pendingFormat;
 
   auto flush = [&] {
-    if (pending.empty()) return;
+    if (pending.empty())
+      return;
     const QString piece = QString::fromUtf8(pending.data(), static_cast<qsizetype>(pending.size()));
     pending.clear();
-    const QColor color = pendingFormat.Color >= 0 &&
-                                 static_cast<std::size_t>(pendingFormat.Color) < colors.size()
-                             ? colors[pendingFormat.Color]
-                             : QColor();
-    TRtfRun run{out.Text.size(), piece.size(), pendingFormat.Bold, pendingFormat.Underline,
-                color};
+    const QColor color =
+        pendingFormat.Color >= 0 && static_cast<std::size_t>(pendingFormat.Color) < colors.size()
+            ? colors[pendingFormat.Color]
+            : QColor();
+    TRtfRun run{out.Text.size(), piece.size(), pendingFormat.Bold, pendingFormat.Underline, color};
     out.Text += piece;
     if (!out.Runs.empty()) {
       TRtfRun& last = out.Runs.back();
@@ -49,8 +49,10 @@ TRtfText ReadRtf(std::string_view rtf) {
     out.Runs.push_back(run);
   };
   auto addText = [&](std::string_view bytes) {
-    if (format.InColorTable) return;
-    if (!pending.empty() && !(pendingFormat == format)) flush();
+    if (format.InColorTable)
+      return;
+    if (!pending.empty() && !(pendingFormat == format))
+      flush();
     pendingFormat = format;
     pending += bytes;
   };
@@ -68,14 +70,16 @@ TRtfText ReadRtf(std::string_view rtf) {
       ++i;
     } else if (c == '\\') {
       ++i;
-      if (i >= rtf.size()) break;
-      if (!IsLetter(rtf[i])) {  // a control symbol: the escaped character itself
+      if (i >= rtf.size())
+        break;
+      if (!IsLetter(rtf[i])) { // a control symbol: the escaped character itself
         addText(rtf.substr(i, 1));
         ++i;
         continue;
       }
       std::size_t start = i;
-      while (i < rtf.size() && IsLetter(rtf[i])) ++i;
+      while (i < rtf.size() && IsLetter(rtf[i]))
+        ++i;
       const std::string_view word = rtf.substr(start, i - start);
       bool hasValue = false;
       long value = 0;
@@ -86,22 +90,36 @@ TRtfText ReadRtf(std::string_view rtf) {
       }
       while (i < rtf.size() && rtf[i] >= '0' && rtf[i] <= '9') {
         hasValue = true;
-        if (value < 1000000) value = value * 10 + (rtf[i] - '0');
+        if (value < 1000000)
+          value = value * 10 + (rtf[i] - '0');
         ++i;
       }
-      if (negative) value = -value;
-      if (i < rtf.size() && rtf[i] == ' ') ++i;  // the delimiting space belongs to the word
-      if (word == "colortbl") format.InColorTable = true;
-      else if (word == "red") red = static_cast<int>(value);
-      else if (word == "green") green = static_cast<int>(value);
-      else if (word == "blue") blue = static_cast<int>(value);
-      else if (word == "b") format.Bold = !hasValue || value != 0;
-      else if (word == "ul") format.Underline = !hasValue || value != 0;
-      else if (word == "ulnone") format.Underline = false;
-      else if (word == "cf") format.Color = hasValue ? static_cast<int>(value) : 0;
-      else if (word == "plain") format = TFormat{false, false, -1, format.InColorTable};
-      else if (word == "par" || word == "line") addText("\n");
-      else if (word == "tab") addText("\t");
+      if (negative)
+        value = -value;
+      if (i < rtf.size() && rtf[i] == ' ')
+        ++i; // the delimiting space belongs to the word
+      if (word == "colortbl")
+        format.InColorTable = true;
+      else if (word == "red")
+        red = static_cast<int>(value);
+      else if (word == "green")
+        green = static_cast<int>(value);
+      else if (word == "blue")
+        blue = static_cast<int>(value);
+      else if (word == "b")
+        format.Bold = !hasValue || value != 0;
+      else if (word == "ul")
+        format.Underline = !hasValue || value != 0;
+      else if (word == "ulnone")
+        format.Underline = false;
+      else if (word == "cf")
+        format.Color = hasValue ? static_cast<int>(value) : 0;
+      else if (word == "plain")
+        format = TFormat{false, false, -1, format.InColorTable};
+      else if (word == "par" || word == "line")
+        addText("\n");
+      else if (word == "tab")
+        addText("\t");
     } else if (format.InColorTable) {
       if (c == ';') {
         colors.emplace_back(std::clamp(red, 0, 255), std::clamp(green, 0, 255),
@@ -110,7 +128,7 @@ TRtfText ReadRtf(std::string_view rtf) {
       }
       ++i;
     } else if (c == '\r') {
-      ++i;  // line breaks come as \par
+      ++i; // line breaks come as \par
     } else {
       std::size_t start = i;
       while (i < rtf.size() && rtf[i] != '{' && rtf[i] != '}' && rtf[i] != '\\' && rtf[i] != '\r')
@@ -122,4 +140,4 @@ TRtfText ReadRtf(std::string_view rtf) {
   return out;
 }
 
-}  // namespace qd
+} // namespace qd

@@ -12,18 +12,18 @@
 namespace qd {
 
 struct TRtfRun {
-  qsizetype Start = 0;   // in UTF-16 units of TRtfText::Text
+  qsizetype Start = 0; // in UTF-16 units of TRtfText::Text
   qsizetype Length = 0;
   bool Bold = false;
   bool Underline = false;
-  QColor Color;          // invalid: the editor's own text colour
+  QColor Color; // invalid: the editor's own text colour
 };
 
 struct TRtfText {
   QString Text;
-  std::vector<TRtfRun> Runs;  // cover Text in order; neighbours differ in format
+  std::vector<TRtfRun> Runs; // cover Text in order; neighbours differ in format
 };
 
 TRtfText ReadRtf(std::string_view rtf);
 
-}  // namespace qd
+} // namespace qd

@@ -18,7 +18,7 @@ const QColor CircleColor(128, 128, 192);
 const QColor PaleGreen(192, 220, 192), Green(0, 128, 0), Cream(240, 240, 192);
 const QColor Purple(128, 96, 192), Lilac(192, 160, 224);
 
-}  // namespace
+} // namespace
 
 void TextOutCentred(std::int32_t x, std::int32_t y, const QString& text, TCanvas& canvas) {
   const std::int32_t th = canvas.TextHeight(text), tw = canvas.TextWidth(text);
@@ -33,7 +33,7 @@ std::pair<std::int32_t, std::int32_t> LayoutRadii(std::int32_t n, std::int32_t w
   return {m / 4, n == 1 ? 0 : m / (n + 6)};
 }
 
-}  // namespace
+} // namespace
 
 // The decimals 6.28, 1.57 and 3.14 and the truncations are the layout's own:
 // they fix every circle's pixel position.
@@ -42,7 +42,8 @@ void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h) {
   const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
   for (std::int32_t i = 0; i < n; ++i) {
     const double theta = static_cast<double>(i) / n * 6.28 + 1.57;
-    circles[i].X = static_cast<std::int32_t>(std::trunc((w / 2) + std::sin(theta + 3.14) * ringRadius));
+    circles[i].X =
+        static_cast<std::int32_t>(std::trunc((w / 2) + std::sin(theta + 3.14) * ringRadius));
     circles[i].Y = static_cast<std::int32_t>(std::trunc((h / 2) + std::cos(theta) * ringRadius));
     circles[i].Radius = circleRadius;
   }
@@ -105,7 +106,8 @@ void PaintDiagram(TCanvas& canvas, const QImage& bitmap, const TCircles& circles
     const std::int64_t r = c.Radius;
     // An outline wholly off the picture draws nothing; skipping it also keeps
     // far-dragged circles clear of 32-bit overflow.
-    if (cx + r + 8 < 0 || cy + r + 8 < 0 || cx - r - 8 > w || cy - r - 8 > h) continue;
+    if (cx + r + 8 < 0 || cy + r + 8 < 0 || cx - r - 8 > w || cy - r - 8 > h)
+      continue;
     canvas.Ellipse(Saturate(cx - r), Saturate(cy - r), Saturate(cx + r - 1), Saturate(cy + r - 1));
   }
 }
@@ -136,9 +138,9 @@ void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& 
   canvas.FillRect(rect);
   if (row == 0) {
     const bool result = col >= k - 1;
-    QString text = result ? QStringLiteral("Результат")
-                          : (static_cast<std::size_t>(col) < names.size() ? FromUtf8(names[col])
-                                                                          : QString());
+    QString text =
+        result ? QStringLiteral("Результат")
+               : (static_cast<std::size_t>(col) < names.size() ? FromUtf8(names[col]) : QString());
     // The longest leading part whose centred left edge stays 2 pixels inside the cell.
     std::int32_t x = cx - canvas.TextWidth(text) / 2;
     while (x <= rect.Left + 1 && !text.isEmpty()) {
@@ -196,4 +198,4 @@ void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& 
   canvas.TextOut(cx - canvas.TextWidth(text) / 2, cy - canvas.TextHeight(text) / 2 - 1, text);
 }
 
-}  // namespace qd
+} // namespace qd

@@ -7,9 +7,9 @@
 #include <QString>
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <limits>
 #include <string>
-#include <cstdint>
 
 #include "core/QdCore.h"
 #include "surface/QdCanvas.h"
@@ -52,4 +52,4 @@ void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& 
 // Draws text centred on (x, y) in the surface's font.
 void TextOutCentred(std::int32_t x, std::int32_t y, const QString& text, TCanvas& canvas);
 
-}  // namespace qd
+} // namespace qd
