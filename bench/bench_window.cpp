@@ -1,15 +1,19 @@
-// The window's hot paths, headless: one keystroke's whole work, a composed
+// The window's hot paths, headless: one keystroke's whole work (the text
+// set by code, and a key typed into the editor), a composed
 // drag step, and full paints of the truth table and the tree.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QTimer>
 #include <memory>
 
 #include "ui/QdControls.h"
-#include "ui/QdDrawGrid.h"
 #include "ui/QdForm.h"
+#include "views/QdDiagramView.h"
+#include "views/QdTableView.h"
+#include "views/QdTreeView.h"
 
 namespace {
 
@@ -47,6 +51,29 @@ void BM_Keystroke(benchmark::State& state) {
   state.SetLabel(QString::number(text.size()).toStdString() + " characters");
 }
 
+// A real keystroke in the editor, as the user types at the end of the
+// text: the key event, the parse, the highlighting, the views and the
+// repaint that follows. Typing and erasing a space alternate.
+void BM_TypedKeystroke(benchmark::State& state) {
+  auto form = NewForm();
+  const QString text = Expression(static_cast<int>(state.range(0)));
+  form->SetEditorText(text);
+  form->ExpressionEdit->setFocus();
+  form->ExpressionEdit->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  bool space = false;
+  for (auto _ : state) {
+    space = !space;
+    const int key = space ? Qt::Key_Space : Qt::Key_Backspace;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, space ? QStringLiteral(" ") : QString());
+    QApplication::sendEvent(form->ExpressionEdit, &press);
+    QApplication::processEvents();
+  }
+  if (form->ExpressionEdit->Text().size() < text.size())
+    state.SkipWithError("the keystrokes did not reach the editor");
+  state.SetLabel(QString::number(text.size()).toStdString() + " characters");
+}
+
 void BM_ComposedDragStep(benchmark::State& state) {
   auto form = NewForm();
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -54,15 +81,15 @@ void BM_ComposedDragStep(benchmark::State& state) {
   QApplication::processEvents();
   form->SetEditorText(QStringLiteral("(a & b) | (c & d) | (e xor f) | not (a | f)"));
   form->CheckBox1->setChecked(true);
-  const int x = form->Circles[0].X, y = form->Circles[0].Y;
+  const int x = form->Document->Circles[0].X, y = form->Document->Circles[0].Y;
   form->DiagramPaintBoxMouseMove(Qt::NoButton, x, y);
   int step = 0;
   for (auto _ : state) {
     ++step;
     form->DiagramPaintBoxMouseMove(Qt::LeftButton, x + step % 2, y);
   }
-  state.SetLabel(std::to_string(form->DiagramBitmap->Width()) + "x" +
-                 std::to_string(form->DiagramBitmap->Height()));
+  state.SetLabel(std::to_string(form->DiagramPaintBox->Bitmap->Width()) + "x" +
+                 std::to_string(form->DiagramPaintBox->Bitmap->Height()));
 }
 
 // About 1000 nodes over 30 variables.
@@ -86,7 +113,7 @@ void BM_TablePaint(benchmark::State& state) {
   grid->SetTopRow(grid->RowCount() / 2);
   for (auto _ : state)
     grid->viewport()->repaint();
-  state.SetLabel(std::to_string(form->Names.size()) + " variables");
+  state.SetLabel(std::to_string(form->Document->Names.size()) + " variables");
 }
 
 void BM_TreePaint(benchmark::State& state) {
@@ -100,6 +127,7 @@ void BM_TreePaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Keystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedKeystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposedDragStep)->Args({632, 378})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablePaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreePaint)->Unit(benchmark::kMillisecond);

@@ -447,3 +447,21 @@ bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TEx
 }
 
 } // namespace qd
+
+namespace qd {
+
+TParseResult ParseExpression(const std::string& text) {
+  TParseResult result;
+  // The callback form reports only the first error.
+  result.Ok = ParseExpression(
+      text, result.Names, result.Tree,
+      [&result](const std::string& message, std::int32_t start, std::int32_t end) {
+        result.Error = message;
+        result.ErrorStart = start;
+        result.ErrorEnd = end;
+      },
+      result.Echo);
+  return result;
+}
+
+} // namespace qd

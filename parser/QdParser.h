@@ -123,3 +123,21 @@ bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TEx
                      const TParseErrorEvent& onError, std::string& echo);
 
 } // namespace qd
+
+namespace qd {
+
+// Everything one parse yields, as one value. Error is empty and its span
+// 0, 0 when the text is well formed; the span is 1-based, end exclusive.
+struct TParseResult {
+  bool Ok = false;
+  std::unique_ptr<TExpression> Tree;
+  TNames Names;
+  std::string Echo;
+  std::string Error;
+  std::int32_t ErrorStart = 0;
+  std::int32_t ErrorEnd = 0;
+};
+
+TParseResult ParseExpression(const std::string& text);
+
+} // namespace qd

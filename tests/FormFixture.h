@@ -9,6 +9,9 @@
 #include <ostream>
 
 #include "ui/QdForm.h"
+#include "views/QdDiagramView.h"
+#include "views/QdTableView.h"
+#include "views/QdTreeView.h"
 
 // Readable failure messages for Qt values.
 inline void PrintTo(const QColor& color, std::ostream* os) {

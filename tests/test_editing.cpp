@@ -1,13 +1,15 @@
 // The live editing flow and the Venn diagram, through the real window.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
-#include "ui/QdDrawGrid.h"
+#include "views/QdDrawGrid.h"
 
 namespace qd {
 namespace {
@@ -18,15 +20,18 @@ protected:
     FormTest::SetUp();
     Form->Timer1->stop(); // ticks would compose behind the tests' backs
   }
+  // The highlighting lies on the editor's layout, over the text's own format.
   QTextCharFormat FormatAt(int index) {
-    QTextCursor cursor(Form->ExpressionEdit->document());
-    cursor.setPosition(index);
-    cursor.setPosition(index + 1, QTextCursor::KeepAnchor);
-    return cursor.charFormat();
+    const QTextBlock block = Form->ExpressionEdit->document()->findBlock(index);
+    const int at = index - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+      if (at >= range.start && at < range.start + range.length)
+        return range.format;
+    return QTextCharFormat();
   }
   QColor StatusColor() { return Form->ErrorEdit->palette().color(QPalette::Text); }
   QString Status() { return Form->ErrorEdit->toPlainText(); }
-  QColor Bitmap(int x, int y) { return At(Form->DiagramBitmap->Image(), x, y); }
+  QColor Bitmap(int x, int y) { return At(Form->DiagramPaintBox->Bitmap->Image(), x, y); }
 };
 
 const QColor Region(175, 175, 255), Purple(150, 80, 228), Red(255, 0, 0), Grey(192, 192, 128);
@@ -34,8 +39,8 @@ const QColor Region(175, 175, 255), Purple(150, 80, 228), Red(255, 0, 0), Grey(1
 TEST_F(EditingTest, StartUpShowsTheParsedInitialExpression) {
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
   EXPECT_EQ(StatusColor(), QColor(0, 128, 0));
-  EXPECT_EQ(Form->Names, (TNames{"a", "b", "c"}));
-  EXPECT_EQ(Form->Circles.size(), 3u);
+  EXPECT_EQ(Form->Document->Names, (TNames{"a", "b", "c"}));
+  EXPECT_EQ(Form->Document->Circles.size(), 3u);
   EXPECT_EQ(Form->TruthTableGrid->ColCount(), 4);
   EXPECT_EQ(Form->TruthTableGrid->RowCount(), 9);
   for (int i : {0, 4, 8})
@@ -56,8 +61,8 @@ TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
   EXPECT_EQ(Status(), QStringLiteral("знак эквивалентности неассоциативен. Используйте скобки для "
                                      "группировки частей выражения"));
   EXPECT_EQ(StatusColor(), QColor(192, 0, 0));
-  EXPECT_EQ(Form->ErrorStart, 6);
-  EXPECT_EQ(Form->ErrorEnd, 7);
+  EXPECT_EQ(Form->Document->ErrorStart, 6);
+  EXPECT_EQ(Form->Document->ErrorEnd, 7);
   const QTextCharFormat mark = FormatAt(6);
   EXPECT_EQ(mark.foreground().color(), Red);
   EXPECT_EQ(mark.fontWeight(), QFont::Bold);
@@ -67,14 +72,14 @@ TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
   EXPECT_EQ(FormatAt(0).foreground().color(), Purple);
   EXPECT_FALSE(FormatAt(5).fontUnderline());
   // The views keep the last valid expression.
-  EXPECT_EQ(Form->Names, (TNames{"a", "b", "c"}));
+  EXPECT_EQ(Form->Document->Names, (TNames{"a", "b", "c"}));
 }
 
 TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
   Form->SetEditorText(QStringLiteral("a & b & c &"));
   EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
-  EXPECT_EQ(Form->ErrorStart, 11);
-  EXPECT_EQ(Form->ErrorEnd, 11);
+  EXPECT_EQ(Form->Document->ErrorStart, 11);
+  EXPECT_EQ(Form->Document->ErrorEnd, 11);
   for (int i = 0; i < 11; ++i) {
     EXPECT_NE(FormatAt(i).foreground().color(), Red) << i;
     EXPECT_NE(FormatAt(i).foreground().color(), Grey) << i;
@@ -84,13 +89,13 @@ TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
 TEST_F(EditingTest, SpansCountCharactersNotEditorUnits) {
   // The emoji takes two editor units; the mark must cover the b after it.
   Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 b"));
-  EXPECT_EQ(Form->ErrorStart, 0);
-  EXPECT_EQ(Form->ErrorEnd, 1);
+  EXPECT_EQ(Form->Document->ErrorStart, 0);
+  EXPECT_EQ(Form->Document->ErrorEnd, 1);
   EXPECT_EQ(FormatAt(0).foreground().color(), Red);
   EXPECT_EQ(FormatAt(1).foreground().color(), Red);
   EXPECT_EQ(FormatAt(3).foreground().color(), Grey);
   Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 & я & x"));
-  EXPECT_EQ(Form->ErrorStart, 0);
+  EXPECT_EQ(Form->Document->ErrorStart, 0);
 }
 
 TEST_F(EditingTest, TypingKeepsTheCaretAtItsCharacter) {
@@ -118,7 +123,110 @@ TEST_F(EditingTest, PastedNulLosesNoText) {
             QStringLiteral("a & b") + QChar(QChar::ReplacementCharacter) + QStringLiteral(" | c"));
   EXPECT_EQ(Status(),
             QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
-  EXPECT_EQ(Form->ErrorStart, 5);
+  EXPECT_EQ(Form->Document->ErrorStart, 5);
+}
+
+// The editor keeps the text as typed: undo and redo walk back and forth by
+// whole words and whole pastes, and every step is parsed again.
+TEST_F(EditingTest, UndoAndRedoStepByWordsAndPastes) {
+  Form->SetEditorText(QStringLiteral("a"));
+  QTextEdit* edit = Form->ExpressionEdit;
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(edit, QStringLiteral(" & bb"));
+  ASSERT_EQ(edit->toPlainText(), QStringLiteral("a & bb"));
+  EXPECT_EQ(Form->Document->Names, (TNames{"a", "bb"}));
+  struct Step {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+  } steps[] = {
+      {"undo the word", Qt::Key_Z, Qt::ControlModifier, "a & "},
+      {"undo the operator", Qt::Key_Z, Qt::ControlModifier, "a "},
+      {"redo with Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "a & "},
+      {"redo with Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, "a & bb"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    QTest::keyClick(edit, static_cast<Qt::Key>(step.key), step.modifiers);
+    EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(step.text));
+  }
+  EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+  EXPECT_EQ(Form->Document->Names, (TNames{"a", "bb"}));
+  // The highlighting came back with the text.
+  EXPECT_EQ(FormatAt(4).foreground().color(), Purple);
+
+  // A paste over a selection is one step, and its undo brings the old text back.
+  QGuiApplication::clipboard()->setText(QStringLiteral("x | y"));
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("x | y"));
+  EXPECT_EQ(Form->Document->Names, (TNames{"x", "y"}));
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("a & bb"));
+  EXPECT_EQ(Form->Document->Names, (TNames{"a", "bb"}));
+}
+
+// A non-breaking space and the two Unicode separators are not spaces or line
+// breaks to the parser: each is an unknown character where it was typed.
+TEST_F(EditingTest, SeparatorsReachTheParserAsThemselves) {
+  const struct {
+    const char* name;
+    char16_t character;
+  } cases[] = {
+      {"no-break space", 0x00A0}, {"line separator", 0x2028}, {"paragraph separator", 0x2029}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = QStringLiteral("a") + QChar(c.character) + QStringLiteral("b");
+    QMimeData data;
+    data.setText(text);
+    Form->ExpressionEdit->selectAll();
+    Form->ExpressionEdit->insertFromMimeData(&data);
+    EXPECT_EQ(Form->Document->Text(), text);
+    EXPECT_EQ(Status(),
+              QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
+    EXPECT_EQ(Form->Document->ErrorStart, 1);
+    EXPECT_EQ(Form->Document->ErrorEnd, 2);
+  }
+  // A line break stays a line break: white space between two operands.
+  QMimeData lines;
+  lines.setText(QStringLiteral("a &\nb"));
+  Form->ExpressionEdit->selectAll();
+  Form->ExpressionEdit->insertFromMimeData(&lines);
+  EXPECT_EQ(Form->Document->Text(), QStringLiteral("a &\nb"));
+  EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+}
+
+// Far past 100,000 characters the text stays highlighted where it is seen
+// and edited: at the caret after loading, after moving to the end and after typing there.
+TEST_F(EditingTest, TwoHundredThousandCharactersKeepTheirHighlighting) {
+  // Groups of fifty terms keep the tree shallow.
+  QString text = QStringLiteral("(");
+  for (int i = 1; text.size() < 200000; ++i)
+    text += i % 50 == 0 ? QStringLiteral("alpha & beta) | (") : QStringLiteral("alpha & beta | ");
+  text += QStringLiteral("omega)");
+  Form->SetEditorText(text);
+  ASSERT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+  QTextEdit* edit = Form->ExpressionEdit;
+  EXPECT_EQ(FormatAt(1).foreground().color(), Purple); // alpha
+  EXPECT_EQ(FormatAt(7).fontWeight(), QFont::Bold);    // &
+  EXPECT_NE(FormatAt(6).foreground().color(), Purple); // the space
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  const int omega = static_cast<int>(text.size()) - 6;
+  EXPECT_EQ(FormatAt(omega).foreground().color(), Purple);
+  EXPECT_EQ(FormatAt(omega - 2).fontWeight(), QFont::Bold); // the last |
+  // Typing at the end: an error there is marked, the text before it is not greyed.
+  QTest::keyClicks(edit, QStringLiteral(" & "));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
+  EXPECT_EQ(FormatAt(omega).foreground().color(), Purple);
+  // The space, then "& ": two steps back to the text as loaded.
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Form->Document->Text() == text);
+  EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
 }
 
 TEST_F(EditingTest, EnterBreaksNoLine) {
@@ -128,24 +236,24 @@ TEST_F(EditingTest, EnterBreaksNoLine) {
 }
 
 TEST_F(EditingTest, FailedParseKeepsTheViewsAndASuccessfulOneReplacesThem) {
-  const TExpression* before = Form->Expression.get();
+  const TExpression* before = Form->Document->Expression.get();
   Form->SetEditorText(QStringLiteral("a & (b"));
-  EXPECT_EQ(Form->Expression.get(), before);
+  EXPECT_EQ(Form->Document->Expression.get(), before);
   Form->SetEditorText(QStringLiteral("x | y"));
-  EXPECT_NE(Form->Expression.get(), before);
-  EXPECT_EQ(Form->Names, (TNames{"x", "y"}));
+  EXPECT_NE(Form->Document->Expression.get(), before);
+  EXPECT_EQ(Form->Document->Names, (TNames{"x", "y"}));
   EXPECT_EQ(Form->TruthTableGrid->RowCount(), 5);
 }
 
 TEST_F(EditingTest, ClearButtonOnAnEmptyEditorResetsTheViewsToFalse) {
   Form->SetEditorText(QString());
   EXPECT_FALSE(Form->ClearButton->isEnabled());
-  EXPECT_EQ(Form->Names.size(), 3u);                    // the empty text fails; a & b & c stays
+  EXPECT_EQ(Form->Document->Names.size(), 3u);          // the empty text fails; a & b & c stays
   QTest::mouseClick(Form->ClearButton, Qt::LeftButton); // disabled: nothing happens
   Form->ClearButtonClick();
   EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QString());
-  EXPECT_TRUE(Form->Names.empty());
-  auto* constant = dynamic_cast<TConstantExpression*>(Form->Expression.get());
+  EXPECT_TRUE(Form->Document->Names.empty());
+  auto* constant = dynamic_cast<TConstantExpression*>(Form->Document->Expression.get());
   ASSERT_NE(constant, nullptr);
   EXPECT_FALSE(constant->Value);
   EXPECT_EQ(Form->TruthTableGrid->ColCount(), 1);
@@ -178,13 +286,13 @@ class DiagramLayout : public EditingTest, public testing::WithParamInterface<TLa
 TEST_P(DiagramLayout, HomeCentres) {
   const TLayoutCase& c = GetParam();
   Form->SetEditorText(QString::fromUtf8(c.text));
-  Form->DiagramBitmap->SetSize(c.width, c.height);
+  Form->DiagramPaintBox->Bitmap->SetSize(c.width, c.height);
   Form->ComposeDiagram(false);
-  ASSERT_EQ(Form->Circles.size(), c.centres.size());
+  ASSERT_EQ(Form->Document->Circles.size(), c.centres.size());
   for (std::size_t i = 0; i < c.centres.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(QPoint(Form->Circles[i].X, Form->Circles[i].Y), c.centres[i]);
-    EXPECT_EQ(Form->Circles[i].Radius, c.radius);
+    EXPECT_EQ(QPoint(Form->Document->Circles[i].X, Form->Document->Circles[i].Y), c.centres[i]);
+    EXPECT_EQ(Form->Document->Circles[i].Radius, c.radius);
   }
 }
 
@@ -227,7 +335,7 @@ TEST_F(EditingTest, WithTheCheckBoxAnEditComposesAtOnce) {
 TEST_F(EditingTest, OutlinesAndLabelsAppearOnScreen) {
   const QImage picture = Form->VisibleViewPicture();
   ASSERT_EQ(picture.size(), QSize(632, 378));
-  const TCircle& a = Form->Circles[0];
+  const TCircle& a = Form->Document->Circles[0];
   // The outline's box is one pixel smaller on the right and bottom than the disc's.
   EXPECT_EQ(At(picture, a.X - a.Radius, a.Y), QColor(128, 128, 192));
   // Label of a: left of its circle, in the window-text colour.
@@ -241,27 +349,29 @@ TEST_F(EditingTest, OutlinesAndLabelsAppearOnScreen) {
 class DragTest : public EditingTest {
 protected:
   // A point inside circle 0 only.
-  QPoint InsideA() { return QPoint(Form->Circles[0].X - 60, Form->Circles[0].Y); }
+  QPoint InsideA() {
+    return QPoint(Form->Document->Circles[0].X - 60, Form->Document->Circles[0].Y);
+  }
 };
 
 TEST_F(DragTest, DraggingMovesExactlyTheCirclesUnderThePointer) {
   QWidget* box = Form->DiagramPaintBox;
   QTest::mouseMove(box, InsideA());
-  EXPECT_TRUE(Form->HoverSet[0]);
-  EXPECT_FALSE(Form->HoverSet[1]);
+  EXPECT_TRUE(Form->Document->HoverSet[0]);
+  EXPECT_FALSE(Form->Document->HoverSet[1]);
   EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
   QTest::mousePress(box, Qt::LeftButton, {}, InsideA());
   QTest::mouseMove(box, InsideA() + QPoint(30, 20));
-  EXPECT_EQ(Form->Circles[0].OffsetX, 30);
-  EXPECT_EQ(Form->Circles[0].OffsetY, 20);
-  EXPECT_EQ(Form->Circles[1].OffsetX, 0);
-  EXPECT_EQ(Form->Circles[2].OffsetY, 0);
+  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 30);
+  EXPECT_EQ(Form->Document->Circles[0].OffsetY, 20);
+  EXPECT_EQ(Form->Document->Circles[1].OffsetX, 0);
+  EXPECT_EQ(Form->Document->Circles[2].OffsetY, 0);
   EXPECT_TRUE(Form->ReorderButton->isEnabled());
   // Dragging without the check box shows the plain diagram until the release.
   EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Выполняем композицию..."));
   // Leaving the box keeps dragging; the release outside still composes.
   QTest::mouseMove(box, QPoint(-40, -40));
-  EXPECT_EQ(Form->Circles[0].OffsetX, 30 + (-40 - InsideA().x() - 30));
+  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 30 + (-40 - InsideA().x() - 30));
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-40, -40));
   EXPECT_EQ(Form->StatusLabel->text(),
             QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
@@ -271,7 +381,7 @@ TEST_F(DragTest, DragMovesTheRegionAndOutline) {
   QWidget* box = Form->DiagramPaintBox;
   Form->SetEditorText(QStringLiteral("a"));
   Form->Timer1Timer();
-  const TCircle home = Form->Circles[0];
+  const TCircle home = Form->Document->Circles[0];
   ASSERT_EQ(Bitmap(home.X, home.Y), Region);
   QTest::mouseMove(box, QPoint(home.X, home.Y));
   QTest::mousePress(box, Qt::LeftButton, {}, QPoint(home.X, home.Y));
@@ -290,7 +400,7 @@ TEST_F(DragTest, DraggingNothingMovesNothingButRecomposes) {
   QTest::mouseMove(box, QPoint(5, 5));
   QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseMove(box, QPoint(50, 50));
-  for (const TCircle& c : Form->Circles)
+  for (const TCircle& c : Form->Document->Circles)
     EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
   EXPECT_FALSE(Form->ReorderButton->isEnabled());
   EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white)); // plain until the release
@@ -307,7 +417,7 @@ TEST_F(DragTest, ReorderAndASpacePutTheCirclesBack) {
     QTest::mousePress(box, Qt::LeftButton, {}, InsideA());
     QTest::mouseMove(box, InsideA() + QPoint(7, 9));
     QTest::mouseRelease(box, Qt::LeftButton, {}, InsideA() + QPoint(7, 9));
-    ASSERT_EQ(Form->Circles[0].OffsetX, 7);
+    ASSERT_EQ(Form->Document->Circles[0].OffsetX, 7);
     ASSERT_TRUE(Form->ReorderButton->isEnabled());
     if (round == 0) {
       QTest::mouseClick(Form->ReorderButton, Qt::LeftButton);
@@ -317,7 +427,7 @@ TEST_F(DragTest, ReorderAndASpacePutTheCirclesBack) {
       Form->ExpressionEdit->setFocus();
       QTest::keyClick(Form->ExpressionEdit, Qt::Key_Space);
     }
-    for (const TCircle& c : Form->Circles)
+    for (const TCircle& c : Form->Document->Circles)
       EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
     EXPECT_FALSE(Form->ReorderButton->isEnabled());
   }
@@ -328,8 +438,8 @@ TEST_F(DragTest, RightButtonHoversAndItsReleaseComposes) {
   QTest::mouseMove(box, QPoint(5, 5));
   QTest::mousePress(box, Qt::RightButton, {}, QPoint(5, 5));
   QTest::mouseMove(box, InsideA());
-  EXPECT_TRUE(Form->HoverSet[0]);
-  EXPECT_EQ(Form->Circles[0].OffsetX, 0);
+  EXPECT_TRUE(Form->Document->HoverSet[0]);
+  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 0);
   Form->SetEditorText(QStringLiteral("b & a")); // plain
   QTest::mouseRelease(box, Qt::RightButton, {}, InsideA());
   EXPECT_EQ(Bitmap(316, 189), Region);
@@ -343,16 +453,16 @@ TEST_F(DragTest, CirclesPastIndex255ShowTheHandButNeverMove) {
     text += QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   }
   Form->SetEditorText(text);
-  ASSERT_EQ(Form->Circles.size(), 300u);
+  ASSERT_EQ(Form->Document->Circles.size(), 300u);
   QWidget* box = Form->DiagramPaintBox;
-  const QPoint centre(Form->Circles[299].X, Form->Circles[299].Y);
+  const QPoint centre(Form->Document->Circles[299].X, Form->Document->Circles[299].Y);
   QTest::mouseMove(box, centre);
   EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
   QTest::mousePress(box, Qt::LeftButton, {}, centre);
   QTest::mouseMove(box, centre + QPoint(10, 0));
   QTest::mouseRelease(box, Qt::LeftButton, {}, centre + QPoint(10, 0));
-  EXPECT_EQ(Form->Circles[299].OffsetX, 0);
-  EXPECT_EQ(Form->Circles[0].OffsetX, 10); // every circle overlaps the centre
+  EXPECT_EQ(Form->Document->Circles[299].OffsetX, 0);
+  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 10); // every circle overlaps the centre
 }
 
 } // namespace

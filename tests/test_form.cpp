@@ -1,15 +1,17 @@
 // The window frame, the tab bar, the truth table and the tree view, through the real window.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "FormFixture.h"
 #include "parser/QdParser.h"
 #include "ui/QdControls.h"
-#include "ui/QdDrawGrid.h"
+#include "views/QdDrawGrid.h"
 
 namespace qd {
 namespace {
@@ -114,8 +116,8 @@ TEST_F(FrameTest, ResizingStretchesAndMovesTheControlsByTheirAnchors) {
   }
   EXPECT_EQ(Form->StatusLabel->pos(), QPoint(8, 543));
   // The diagram's picture follows the paint box.
-  EXPECT_EQ(Form->DiagramBitmap->Width(), 732);
-  EXPECT_EQ(Form->DiagramBitmap->Height(), 428);
+  EXPECT_EQ(Form->DiagramPaintBox->Bitmap->Width(), 732);
+  EXPECT_EQ(Form->DiagramPaintBox->Bitmap->Height(), 428);
 }
 
 TEST_F(FrameTest, OddSizesKeepTheWindowWorking) {
@@ -125,7 +127,7 @@ TEST_F(FrameTest, OddSizesKeepTheWindowWorking) {
     QApplication::processEvents();
     Form->Timer1Timer();
   }
-  EXPECT_EQ(Form->DiagramBitmap->Width(), Form->DiagramPaintBox->width());
+  EXPECT_EQ(Form->DiagramPaintBox->Bitmap->Width(), Form->DiagramPaintBox->width());
 }
 
 // Truth table.
@@ -232,7 +234,7 @@ TEST_F(TableTest, MoreThanThirtyVariablesShowAMessageInsteadOfRows) {
   for (int i = 1; i < 31; ++i)
     text += QStringLiteral(" & v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   Show(text);
-  EXPECT_EQ(Form->Names.size(), 31u);
+  EXPECT_EQ(Form->Document->Names.size(), 31u);
   EXPECT_EQ(Form->TruthTableGrid->RowCount(), 1);
   EXPECT_TRUE(Form->TruthTableGrid->Message().contains(QStringLiteral("30")));
   EXPECT_FALSE(Form->TruthTableGrid->viewport()->grab().isNull());
@@ -317,16 +319,45 @@ TEST_F(TreeTest, DeepestTreesPaint) {
         u.repeated(n) + QStringLiteral("b") + QStringLiteral(")").repeated(u.count(QChar('(')) * n);
     const QImage image = Show(text);
     EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
-    EXPECT_EQ(image.size(), QSize(632, 403));
+    // Too deep for the box: it scrolls, and the picture is what is in view.
+    EXPECT_EQ(image.size(), Form->TreePaintBox->viewport()->size());
+    EXPECT_GT(Form->TreePaintBox->verticalScrollBar()->maximum(), 0);
   }
 }
 
-TEST_F(TreeTest, TreeWiderThanTheBoxDrawsAtTheLeftEdgeWithoutError) {
+TEST_F(TreeTest, TreeWiderThanTheBoxScrollsAndZooms) {
   QString text = QStringLiteral("a");
   for (int i = 0; i < 400; ++i)
     text += QStringLiteral(" | a");
   const QImage image = Show(text);
-  EXPECT_EQ(image.size(), QSize(632, 403));
+  TTreeView* view = Form->TreePaintBox;
+  EXPECT_EQ(image.size(), view->viewport()->size());
+  QScrollBar* bar = view->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  // Scrolled to the far right, the copy shows the root's right operand, one
+  // readable unit in from the right edge on the second level.
+  const QImage left = view->Picture();
+  bar->setValue(bar->maximum());
+  Form->CopyToClipboardButtonClick();
+  const QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), view->viewport()->size());
+  EXPECT_NE(copied, left);
+  bool maroon = false;
+  for (int x = copied.width() - 2 * TTreeView::MinUnitX; x < copied.width(); ++x)
+    maroon = maroon || At(copied, x, 2 * TTreeView::MinUnitY - 10) == QColor(128, 0, 0);
+  EXPECT_TRUE(maroon);
+  // Ctrl+wheel zooms out around the pointer, Ctrl+0 goes back to 100 %.
+  const QPoint centre = view->viewport()->rect().center();
+  QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -240),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &wheel);
+  EXPECT_DOUBLE_EQ(view->Zoom(), 1 / 1.5625);
+  const int zoomedOut = bar->maximum();
+  EXPECT_LT(zoomedOut, static_cast<int>(view->ContentSize().width()));
+  Form->ExpressionEdit->setFocus();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(view->Zoom(), 1.0);
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), text); // the editor got no 0
 }
 
 } // namespace

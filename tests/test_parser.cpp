@@ -115,6 +115,22 @@ TEST_P(ParserErrors, ReportsTheFirstErrorAndStillCompletes) {
   EXPECT_EQ(r.Names, GetParam().names);
 }
 
+// The one-value form yields what the callback form gives: the first error,
+// the same tree, names and echo.
+TEST_P(ParserErrors, ResultFormCarriesTheFirstErrorAndItsSpan) {
+  const TResult expected = Parse(GetParam().text);
+  const TParseResult r = ParseExpression(GetParam().text);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Error + " " + std::to_string(r.ErrorStart) + " " + std::to_string(r.ErrorEnd),
+            GetParam().error);
+  ASSERT_NE(r.Tree, nullptr);
+  TPrinter printer;
+  r.Tree->Accept(printer);
+  EXPECT_EQ(printer.Out, GetParam().tree);
+  EXPECT_EQ(r.Names, GetParam().names);
+  EXPECT_EQ(r.Echo, expected.Echo);
+}
+
 const std::string EquNonAssoc =
     "знак эквивалентности неассоциативен. Используйте скобки для группировки частей выражения";
 const std::string ImpNonAssoc =
@@ -172,6 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"CyrillicSpanCountsCharacters", "ж & я", "Ожидается операнд 1 2", "0", {}},
         TErrorCase{"AfterCyrillicName", "a & б", "Ожидается операнд 5 6", "(#0 and 0)", {"a"}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(Parser, ResultFormOfAValidTextHasNoError) {
+  const TParseResult r = ParseExpression("a & b | c");
+  EXPECT_TRUE(r.Ok);
+  EXPECT_TRUE(r.Error.empty());
+  EXPECT_EQ(r.ErrorStart, 0);
+  EXPECT_EQ(r.ErrorEnd, 0);
+  EXPECT_EQ(r.Names, (TNames{"a", "b", "c"}));
+  EXPECT_EQ(r.Echo, Parse("a & b | c").Echo);
+}
 
 TEST(Parser, InitialTextEchoIsExact) {
   const TResult r = Parse("a & b & c");

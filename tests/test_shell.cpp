@@ -10,7 +10,7 @@
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
-#include "ui/QdDrawGrid.h"
+#include "views/QdDrawGrid.h"
 
 namespace qd {
 namespace {
@@ -132,7 +132,7 @@ TEST_F(ShellTest, ExamplesFillTheEditorAndKeepTheTab) {
     EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
     ExpectShown(2);
   }
-  EXPECT_EQ(Form->Names, (TNames{"c", "a", "b"}));
+  EXPECT_EQ(Form->Document->Names, (TNames{"c", "a", "b"}));
 }
 
 TEST_F(ShellTest, LinksSelectTabsByTheirFirstCharacter) {

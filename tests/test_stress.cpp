@@ -13,7 +13,7 @@
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
-#include "ui/QdDrawGrid.h"
+#include "views/QdDrawGrid.h"
 
 namespace qd {
 namespace {
@@ -50,7 +50,7 @@ protected:
     // Responsive: a plain keystroke still goes through the whole flow.
     Form->SetEditorText(QStringLiteral("a | b"));
     EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
-    EXPECT_EQ(Form->Names, (TNames{"a", "b"}));
+    EXPECT_EQ(Form->Document->Names, (TNames{"a", "b"}));
     Form->Timer1Timer();
     QApplication::processEvents();
     const double after = ResidentMb();
@@ -148,7 +148,7 @@ TEST_F(StressTest, TenThousandDragSteps) {
   for (bool immediate : {false, true}) {
     SCOPED_TRACE(immediate);
     Form->CheckBox1->setChecked(immediate);
-    const QPoint start(Form->Circles[0].X, Form->Circles[0].Y);
+    const QPoint start(Form->Document->Circles[0].X, Form->Document->Circles[0].Y);
     QTest::mouseMove(box, QPoint(1, 1));
     QTest::mouseMove(box, start);
     QTest::mousePress(box, Qt::LeftButton, {}, start);
@@ -160,7 +160,7 @@ TEST_F(StressTest, TenThousandDragSteps) {
     QTest::mouseRelease(box, Qt::LeftButton, {}, start);
     EXPECT_TRUE(Form->ReorderButton->isEnabled());
     Form->ReorderButtonClick();
-    EXPECT_EQ(Form->Circles[0].OffsetX, 0);
+    EXPECT_EQ(Form->Document->Circles[0].OffsetX, 0);
   }
 }
 
@@ -170,10 +170,10 @@ TEST_F(StressTest, ThreeHundredVariables) {
     text += (i ? QStringLiteral(" xor v") : QStringLiteral("v")) + QChar('a' + i % 26) +
             QChar('a' + i / 26);
   Form->SetEditorText(text);
-  ASSERT_EQ(Form->Circles.size(), 300u);
+  ASSERT_EQ(Form->Document->Circles.size(), 300u);
   Form->Timer1Timer();
   QWidget* box = Form->DiagramPaintBox;
-  for (const TCircle& c : {Form->Circles[0], Form->Circles[299]}) {
+  for (const TCircle& c : {Form->Document->Circles[0], Form->Document->Circles[299]}) {
     QTest::mouseMove(box, QPoint(c.X, c.Y));
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(c.X, c.Y));
     QTest::mouseMove(box, QPoint(c.X + 40, c.Y + 40));

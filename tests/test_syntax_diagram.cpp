@@ -1,5 +1,5 @@
 // Syntax diagrams, and the help document's figure list and links that rely on them.
-#include "QdSyntaxDiagram.h"
+#include "help/QdSyntaxDiagram.h"
 #include "parser/QdParser.h"
 
 #include <QFile>

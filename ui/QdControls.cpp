@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <algorithm>
 
 namespace qd {
 
@@ -33,6 +35,13 @@ TSpeedButton::TSpeedButton(QWidget* parent, const QString& picture, const QStrin
   setToolTip(hint);
 }
 
+namespace {
+
+// Marks a block that follows a U+2029 typed as such rather than a line break.
+constexpr int LiteralSeparator = QTextFormat::UserProperty + 1;
+
+} // namespace
+
 TExpressionEditor::TExpressionEditor(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   setLineWrapMode(QTextEdit::WidgetWidth);
@@ -42,12 +51,56 @@ TExpressionEditor::TExpressionEditor(QWidget* parent) : QTextEdit(parent) {
   setTabChangesFocus(false);
 }
 
+QString TExpressionEditor::Text() const {
+  const QTextDocument* doc = document();
+  if (doc->blockCount() == 1)
+    return doc->firstBlock().text();
+  QString text;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (block != doc->begin())
+      text += block.blockFormat().boolProperty(LiteralSeparator) ? QChar(QChar::ParagraphSeparator)
+                                                                 : QChar('\n');
+    text += block.text();
+  }
+  return text;
+}
+
+void TExpressionEditor::InsertPlain(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  qsizetype from = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const QChar c = i < text.size() ? text[i] : QChar();
+    const bool literal = c == QChar::ParagraphSeparator;
+    if (i < text.size() && !literal && c != QChar('\n') && c != QChar('\r'))
+      continue;
+    cursor.insertText(text.mid(from, i - from));
+    if (i < text.size()) {
+      // A CR LF pair is one line break.
+      if (c == QChar('\r') && i + 1 < text.size() && text[i + 1] == QChar('\n'))
+        ++i;
+      QTextBlockFormat format = cursor.blockFormat();
+      format.setProperty(LiteralSeparator, literal);
+      cursor.insertBlock(format);
+    }
+    from = i + 1;
+  }
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  FTypedEnd = -1;
+}
+
 void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept(); // Enter breaks no line
     return;
   }
-  const QString text = event->text();
+  if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
+    redo();
+    event->accept();
+    return;
+  }
+  QString text = event->text();
   if (OnKeyPress && text.size() == 1) {
     QChar key = text.front();
     OnKeyPress(key);
@@ -55,8 +108,42 @@ void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
+    text = QString(key);
   }
-  QTextEdit::keyPressEvent(event);
+  const bool typed =
+      !text.isEmpty() && !isReadOnly() &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isPrint() || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+      });
+  if (!typed) {
+    FTypedEnd = -1;
+    QTextEdit::keyPressEvent(event);
+    return;
+  }
+  if (text.contains(QChar::ParagraphSeparator)) {
+    InsertPlain(text);
+    event->accept();
+    return;
+  }
+  // A word and the spaces after it are one undo step; the first character
+  // after a space, or after the caret went elsewhere, opens the next one.
+  QTextCursor cursor = textCursor();
+  const bool joins = cursor.position() == FTypedEnd && !cursor.hasSelection() &&
+                     document()->availableUndoSteps() == FTypedSteps &&
+                     !(FTypedSpace && !text.front().isSpace());
+  if (joins)
+    cursor.joinPreviousEditBlock();
+  else
+    cursor.beginEditBlock();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+  FTypedEnd = cursor.position();
+  FTypedSteps = document()->availableUndoSteps();
+  FTypedSpace = text.back().isSpace();
+  event->accept();
 }
 
 // Only plain text comes in: the highlighting is the program's own. A NUL
@@ -67,7 +154,7 @@ void TExpressionEditor::insertFromMimeData(const QMimeData* source) {
     return;
   QString text = source->text();
   text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
-  textCursor().insertText(text);
+  InsertPlain(text);
 }
 
 TStatusEdit::TStatusEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -84,45 +171,6 @@ void TStatusEdit::mousePressEvent(QMouseEvent* event) {
   QPlainTextEdit::mousePressEvent(event);
   if (OnClick)
     OnClick();
-}
-
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TPaintBox::Render() {
-  const QSize size(std::max(width(), 1), std::max(height(), 1));
-  if (FBuffer.size() != size)
-    FBuffer = QImage(size, QImage::Format_RGB32);
-  FBuffer.fill(palette().color(QPalette::Window));
-  TCanvas canvas(FBuffer);
-  canvas.SetFont(font());
-  if (OnPaint)
-    OnPaint(canvas);
-}
-
-QImage TPaintBox::Picture() {
-  Render();
-  return FBuffer.copy(0, 0, width(), height());
-}
-
-void TPaintBox::paintEvent(QPaintEvent*) {
-  if (width() <= 0 || height() <= 0)
-    return;
-  Render();
-  QPainter(this).drawImage(0, 0, FBuffer);
-}
-
-void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (OnMouseMove)
-    OnMouseMove(event->buttons(), p.x(), p.y());
-}
-
-void TPaintBox::mouseReleaseEvent(QMouseEvent*) {
-  if (OnMouseUp)
-    OnMouseUp();
 }
 
 } // namespace qd

@@ -1,5 +1,5 @@
 // Small controls of the main window: the panel, the flat buttons, the
-// expression editor, the status line and the paint box.
+// expression editor and the status line.
 #pragma once
 
 #include <QImage>
@@ -29,17 +29,30 @@ public:
   TSpeedButton(QWidget* parent, const QString& picture, const QString& hint);
 };
 
-// The rich-text expression editor. Enter breaks no line; a typed character
-// is offered to OnKeyPress first.
+// The expression editor. Enter breaks no line; a typed character is offered
+// to OnKeyPress first. Undo takes back one typed word or one paste at a time.
 class TExpressionEditor : public QTextEdit {
 public:
   explicit TExpressionEditor(QWidget* parent);
   std::function<void(QChar&)> OnKeyPress;
 
+  // The text as typed: a non-breaking space, U+2028 and U+2029 stay what
+  // they are (the plain text of the editor turns them into spaces and breaks).
+  QString Text() const;
+  // Inserts text at the caret as one undo step.
+  void InsertPlain(const QString& text);
+
   void insertFromMimeData(const QMimeData* source) override; // a paste or a drop
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  // Where the last typed character ended and the undo steps then, so the
+  // next one can join its word's step.
+  int FTypedEnd = -1;
+  int FTypedSteps = -1;
+  bool FTypedSpace = false;
 };
 
 // The read-only one-line status box; a click is reported to OnClick.
@@ -50,27 +63,6 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
-};
-
-// A control that paints itself through a handler on a drawing surface and
-// reports mouse moves (with the held buttons) and releases.
-class TPaintBox : public QWidget {
-public:
-  explicit TPaintBox(QWidget* parent);
-  std::function<void(TCanvas&)> OnPaint;
-  std::function<void(Qt::MouseButtons buttons, int x, int y)> OnMouseMove;
-  std::function<void()> OnMouseUp;
-  // What the box shows now, drawn afresh.
-  QImage Picture();
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-  void Render();
-  QImage FBuffer;
 };
 
 } // namespace qd

@@ -8,17 +8,19 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 
-#include "parser/QdParser.h"
+#include "help/QdHelp.h"
 #include "ui/QdApplication.h"
 #include "ui/QdControls.h"
-#include "ui/QdDrawGrid.h"
-#include "ui/QdHelp.h"
-#include "ui/QdRtf.h"
-#include "ui/QdViews.h"
+#include "ui/QdHighlighter.h"
+#include "views/QdDiagramView.h"
+#include "views/QdTableView.h"
+#include "views/QdTreeView.h"
 
 static void InitResources() { Q_INIT_RESOURCE(quendle); }
 
@@ -27,8 +29,8 @@ namespace qd {
 namespace {
 
 constexpr int DesignWidth = 648, DesignHeight = 537;
-constexpr std::int32_t MaxTableVariables = 30;
-constexpr qsizetype MaxWrappedText = 10000, MaxHighlightedText = 100000;
+constexpr qsizetype MaxUnbrokenRun = 2000;
+constexpr int MinViewHeight = 120; // the views' height in the smallest window
 enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
 } // namespace
@@ -66,7 +68,7 @@ void TTabSet::mousePressEvent(QMouseEvent* event) {
 void TTabSet::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 TQuendleForm::TQuendleForm(QWidget* parent, bool withHelp)
-    : QMainWindow(parent), FWithHelp(withHelp) {
+    : QMainWindow(parent), Document(new TQuendleDocument(this)), FWithHelp(withHelp) {
   InitResources();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -75,7 +77,10 @@ TQuendleForm::TQuendleForm(QWidget* parent, bool withHelp)
   setFont(LoadEmbeddedFonts());
   CreateControls();
   CreateMenu();
-  resize(DesignWidth, DesignHeight + menuBar()->sizeHint().height());
+  ConnectDocument();
+  FClient->setMinimumSize(MinimumClientSize());
+  resize(DesignWidth,
+         DesignHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   FClient->resize(DesignWidth, DesignHeight);
   LayoutControls();
   qApp->installEventFilter(this);
@@ -135,8 +140,8 @@ void TQuendleForm::CreateControls() {
   ExpressionEdit->setFrameStyle(QFrame::Box | QFrame::Plain);
   ExpressionEdit->setLineWidth(1);
   ExpressionEdit->document()->setDocumentMargin(9);
-  ExpressionEdit->setUndoRedoEnabled(false);
   ExpressionEdit->setPlainText(QStringLiteral("a & b & c"));
+  FHighlighter = new TEchoHighlighter(*ExpressionEdit);
   place(ExpressionEdit, 14, 8, 595, 57, akLeft | akTop | akRight, true);
 
   ErrorEdit = new TStatusEdit(Panel1);
@@ -145,7 +150,7 @@ void TQuendleForm::CreateControls() {
   ErrorEdit->setPalette(statusPalette);
   place(ErrorEdit, 77, 73, 531, 19, akLeft | akTop | akRight, true);
 
-  DiagramPaintBox = new TPaintBox(FClient);
+  DiagramPaintBox = new TDiagramView(*Document, FClient);
   place(DiagramPaintBox, 8, 103, 632, 378, akLeft | akTop | akRight | akBottom);
 
   StatusLabel =
@@ -161,11 +166,11 @@ void TQuendleForm::CreateControls() {
   CheckBox1->setToolTip(QStringLiteral("Может привести к замеделению отрисовки."));
   place(CheckBox1, 532, 487, 108, 17, akRight | akBottom);
 
-  TreePaintBox = new TPaintBox(FClient);
+  TreePaintBox = new TTreeView(*Document, FClient);
   TreePaintBox->hide();
   place(TreePaintBox, 8, 103, 632, 403, akLeft | akTop | akRight | akBottom);
 
-  TruthTableGrid = new TDrawGrid(FClient);
+  TruthTableGrid = new TTruthTableView(*Document, FClient);
   TruthTableGrid->hide();
   place(TruthTableGrid, 8, 103, 632, 403, akLeft | akTop | akRight | akBottom);
 
@@ -175,6 +180,22 @@ void TQuendleForm::CreateControls() {
   DescriptionText->setOpenLinks(false);
   DescriptionText->hide();
   place(DescriptionText, 8, 103, 632, 403, akLeft | akTop | akRight | akBottom);
+
+  StaleLabel = new QLabel(QStringLiteral("показана последняя верная формула"), FClient);
+  StaleLabel->setAutoFillBackground(true);
+  QPalette stalePalette = StaleLabel->palette();
+  stalePalette.setColor(QPalette::Window, QColor(255, 255, 208));
+  stalePalette.setColor(QPalette::WindowText, QColor(128, 96, 0));
+  StaleLabel->setPalette(stalePalette);
+  StaleLabel->setContentsMargins(6, 0, 6, 0);
+  StaleLabel->adjustSize();
+  StaleLabel->hide();
+  place(StaleLabel, DesignWidth - 8 - StaleLabel->width(), 103, StaleLabel->width(), 15,
+        akTop | akRight);
+
+  RowStatus = new QLabel(this);
+  statusBar()->addWidget(RowStatus, 1);
+  statusBar()->setSizeGripEnabled(false);
 
   DockTabSet1 = new TTabSet(FClient);
   for (const char* caption :
@@ -191,7 +212,10 @@ void TQuendleForm::CreateControls() {
   setTabOrder(CheckBox1, DescriptionText);
 
   // Wiring of the handlers.
-  connect(ExpressionEdit, &QTextEdit::textChanged, this, [this] { ExpressionEditChange(); });
+  // The editor's change is taken before Qt lays the text out, so the new
+  // formats go into that one layout.
+  connect(ExpressionEdit->document(), &QTextDocument::contentsChange, this,
+          [this] { ExpressionEditChange(); });
   ExpressionEdit->OnKeyPress = [this](QChar& key) { ExpressionEditKeyPress(key); };
   ErrorEdit->OnClick = [this] { ErrorEditClick(); };
   connect(ClearButton, &QToolButton::clicked, this, [this] { ClearButtonClick(); });
@@ -203,6 +227,8 @@ void TQuendleForm::CreateControls() {
     DiagramPaintBoxMouseMove(buttons, x, y);
   };
   DiagramPaintBox->OnMouseUp = [this] { DiagramPaintBoxMouseUp(); };
+  DiagramPaintBox->OnClick = [this](int x, int y) { DiagramPaintBoxClick(x, y); };
+  DiagramPaintBox->OnMouseLeave = [this] { DiagramPaintBoxMouseLeave(); };
   TreePaintBox->OnPaint = [this](TCanvas& canvas) { TreePaintBoxPaint(canvas); };
   TruthTableGrid->OnDrawCell = [this](std::int32_t col, std::int32_t row, const TRect& rect,
                                       TCanvas& canvas) {
@@ -218,6 +244,10 @@ void TQuendleForm::CreateMenu() {
   MainMenu1 = menuBar();
   N1 = MainMenu1->addMenu(QStringLiteral("Формула"));
   N2 = N1->addMenu(QStringLiteral("Примеры"));
+  // Drop-down menus are windows of their own: they take the bar's face explicitly.
+  N1->setFont(font());
+  N2->setFont(font());
+  statusBar()->setFont(font());
   // The leading digit of each example is its access key.
   auto example = [this](const char* caption) {
     QAction* action = N2->addAction(QString::fromUtf8(caption));
@@ -253,8 +283,8 @@ void TQuendleForm::LayoutControls() {
     p.Control->setGeometry(r);
   }
   // Only a change of the paint box's size is a resize of the diagram.
-  if (DiagramBitmap && (DiagramBitmap->Width() != DiagramPaintBox->width() ||
-                        DiagramBitmap->Height() != DiagramPaintBox->height()))
+  const TBitmap& bitmap = *DiagramPaintBox->Bitmap;
+  if (bitmap.Width() != DiagramPaintBox->width() || bitmap.Height() != DiagramPaintBox->height())
     FormResize();
 }
 
@@ -293,11 +323,29 @@ void TQuendleForm::showEvent(QShowEvent* event) {
 
 QColor TQuendleForm::WindowTextColor() const { return palette().color(QPalette::WindowText); }
 
+// Below this size the controls of the client area would overlap.
+QSize TQuendleForm::MinimumClientSize() const {
+  const QFontMetrics metrics(StatusLabel->font());
+  const int status = std::max(
+      metrics.horizontalAdvance(QStringLiteral("Вы можете перетаскивать части диаграммы мышью.")),
+      metrics.horizontalAdvance(QStringLiteral("Выполняем композицию...")));
+  const int statusRow = 8 + status + 16 + 108 + 8; // the status text, then the check box
+  const int tabs = DockTabSet1->sizeHint().width();
+  const int panel = 77 + 120 + 40; // some status line left of the buttons
+  const int width = std::max({statusRow, tabs, panel});
+  const int height = DesignHeight - (378 - MinViewHeight);
+  return QSize(width, height);
+}
+
+void TQuendleForm::ConnectDocument() {
+  connect(Document, &TQuendleDocument::Parsed, this, [this] { TextParsed(); });
+  connect(Document, &TQuendleDocument::ExpressionChanged, this, [this] { ExpressionChanged(); });
+  connect(Document, &TQuendleDocument::SelectionChanged, this, [this] { SelectionChanged(); });
+}
+
 void TQuendleForm::FormCreate() {
-  // Double buffering: Qt widgets always paint through a back buffer.
-  DiagramBitmap = std::make_unique<TBitmap>(100, 100);
-  DiagramBitmap->Canvas().SetFont(font());
-  DiagramBitmap->Canvas().SetFontColor(WindowTextColor());
+  // Double buffering: Qt widgets always paint through a back buffer. The
+  // diagram's bitmap was made with its view.
   FormResize();
   ExpressionEditChange();
   ComposeDiagram(true);
@@ -309,12 +357,8 @@ void TQuendleForm::FormCreate() {
 }
 
 void TQuendleForm::FormResize() {
-  if (!DiagramBitmap)
+  if (!DiagramPaintBox->FitBitmap())
     return;
-  const int w = DiagramPaintBox->width(), h = DiagramPaintBox->height();
-  if (w <= 0 || h <= 0)
-    return;
-  DiagramBitmap->SetSize(w, h);
   ComposeDiagram(false);
   DiagramPaintBox->repaint();
 }
@@ -342,6 +386,16 @@ bool TQuendleForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
     key = 0;
     return true;
   }
+  if (key == Qt::Key_Escape && Document->SelectedRow() >= 0) {
+    Document->SelectRow(-1);
+    key = 0;
+    return true;
+  }
+  if (key == Qt::Key_0 && ctrl && TreePaintBox->isVisible()) {
+    TreePaintBox->SetZoom(1.0);
+    key = 0;
+    return true;
+  }
   return false;
 }
 
@@ -361,18 +415,19 @@ void TQuendleForm::DockTabSet1Change(int newTab, bool& allowChange) {
   TreePaintBox->setVisible(newTab == 1);
   TruthTableGrid->setVisible(newTab == 2);
   DescriptionText->setVisible(newTab == 3);
+  StaleLabel->setVisible(newTab < 3 && !Document->Valid());
   allowChange = true;
 }
 
 void TQuendleForm::SetEditorText(const QString& text) {
-  if (ExpressionEdit->toPlainText() == text)
+  if (ExpressionEdit->Text() == text)
     return;
   ExpressionEdit->setPlainText(text);
 }
 
 qsizetype TQuendleForm::EditorIndex(std::int32_t characterIndex) const {
   // Characters outside the Basic Multilingual Plane take two editor units.
-  const QString text = ExpressionEdit->toPlainText();
+  const QString& text = Document->Text();
   qsizetype unit = 0;
   for (std::int32_t i = 0; i < characterIndex && unit < text.size(); ++i)
     unit +=
@@ -390,121 +445,87 @@ void TQuendleForm::SetStatus(const QString& text, QColor color) {
   ErrorEdit->setPalette(palette);
 }
 
-void TQuendleForm::LoadEcho(const std::string& echo) {
-  const TRtfText rich = ReadRtf(echo);
-  QTextDocument* document = ExpressionEdit->document();
-  const QColor textColor = ExpressionEdit->palette().color(QPalette::Text);
-  // The echo uses a handful of formats; building each once keeps a long text cheap.
-  std::vector<std::pair<const TRtfRun*, QTextCharFormat>> formats;
-  auto formatOf = [&](const TRtfRun& run) -> const QTextCharFormat& {
-    for (const auto& [key, format] : formats)
-      if (key->Bold == run.Bold && key->Underline == run.Underline && key->Color == run.Color)
-        return format;
-    QTextCharFormat format;
-    format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
-    format.setFontUnderline(run.Underline);
-    format.setForeground(run.Color.isValid() ? run.Color : textColor);
-    return formats.emplace_back(&run, format).second;
-  };
-  document->clear();
-  QTextCursor cursor(document);
-  cursor.beginEditBlock();
-  for (const TRtfRun& run : rich.Runs)
-    cursor.insertText(rich.Text.mid(run.Start, run.Length), formatOf(run));
-  cursor.endEditBlock();
-}
-
 void TQuendleForm::ExpressionEditChange() {
-  const QString text = ExpressionEdit->toPlainText();
+  const QString text = ExpressionEdit->Text();
   ClearButton->setEnabled(!text.isEmpty());
-  ExpressionEdit->setUpdatesEnabled(false);
-  ErrorEdit->clear();
-  const int caret = ExpressionEdit->textCursor().position();
-
-  TNames names;
-  std::unique_ptr<TExpression> tree;
-  std::string echo;
-  const QByteArray utf8 = text.toUtf8();
-  const bool ok = ParseExpression(
-      std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), names, tree,
-      [this](const std::string& message, std::int32_t start, std::int32_t end) {
-        ShowParseError(message, start, end);
-      },
-      echo);
-
-  {
-    const QSignalBlocker blocker(ExpressionEdit);
-    // Qt lays out one long unbroken line in quadratic time when it wraps it,
-    // and keeps a format run per token: past these sizes the editor stops
-    // wrapping, and past the second it shows the text without highlighting.
-    const auto wrap = text.size() <= MaxWrappedText ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
-    if (ExpressionEdit->lineWrapMode() != wrap)
-      ExpressionEdit->setLineWrapMode(wrap);
-    if (text.size() <= MaxHighlightedText) {
-      LoadEcho(echo);
-    } else {
-      QTextCursor all(ExpressionEdit->document());
-      all.select(QTextCursor::Document);
-      QTextCharFormat plain;
-      plain.setForeground(ExpressionEdit->palette().color(QPalette::Text));
-      plain.setFontWeight(QFont::Normal);
-      plain.setFontUnderline(false);
-      all.setCharFormat(plain);
-    }
-    if (ok) {
-      SetStatus(QStringLiteral("Выражение составлено верно"), QColor(0, 128, 0));
-    } else {
-      QTextCursor cursor(ExpressionEdit->document());
-      const qsizetype start = EditorIndex(ErrorStart), end = EditorIndex(ErrorEnd);
-      cursor.setPosition(start);
-      cursor.setPosition(end, QTextCursor::KeepAnchor);
-      QTextCharFormat mark;
-      mark.setForeground(QColor(255, 0, 0));
-      mark.setFontWeight(QFont::Bold);
-      mark.setFontUnderline(true);
-      cursor.mergeCharFormat(mark);
-      cursor.setPosition(end);
-      cursor.setPosition(EditorIndex(ErrorEnd + 1000), QTextCursor::KeepAnchor);
-      QTextCharFormat grey;
-      grey.setForeground(QColor(192, 192, 128));
-      cursor.mergeCharFormat(grey);
-      SetStatus(QString(), QColor(192, 0, 0));
-    }
-    // A reloaded editor puts the caret back at its character; a huge text
-    // was not reloaded, so its caret never moved.
-    if (text.size() <= MaxHighlightedText) {
-      QTextCursor caretCursor = ExpressionEdit->textCursor();
-      caretCursor.setPosition(
-          std::clamp<int>(caret, 0, ExpressionEdit->document()->characterCount() - 1));
-      ExpressionEdit->setTextCursor(caretCursor);
-    }
+  // Qt lays out a long run without spaces in quadratic time when it wraps
+  // it: a text with such a run is not wrapped.
+  qsizetype run = 0, longest = 0;
+  for (QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    longest = std::max(longest, run);
   }
-
-  if (ok) {
-    SetExpression(std::move(tree), std::move(names));
-    ReorderButton->setEnabled(false);
-    UpdateTruthTable();
-    TreePaintBox->repaint();
-  }
-  // On failure the returned tree is freed here and the views keep the last valid one.
-  ExpressionEdit->setUpdatesEnabled(true);
+  const auto wrap = longest <= MaxUnbrokenRun ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
+  if (ExpressionEdit->lineWrapMode() != wrap)
+    ExpressionEdit->setLineWrapMode(wrap);
+  Document->SetText(text);
 }
 
-void TQuendleForm::ShowParseError(const std::string& message, std::int32_t start,
-                                  std::int32_t end) {
-  ErrorEdit->setPlainText(FromUtf8(message));
-  ErrorStart = start - 1;
-  ErrorEnd = end - 1;
+// After every parse: the editor's highlighting and the status line.
+void TQuendleForm::TextParsed() {
+  const bool ok = Document->Valid();
+  if (ok) {
+    SetStatus(QStringLiteral("Выражение составлено верно"), QColor(0, 128, 0));
+    FHighlighter->Apply(Document->Echo(), -1, -1);
+  } else {
+    ShowParseError(Document->ErrorMessage(), Document->ErrorStart + 1, Document->ErrorEnd + 1);
+    FHighlighter->Apply(Document->Echo(), EditorIndex(Document->ErrorStart),
+                        EditorIndex(Document->ErrorEnd));
+  }
+  StaleLabel->setVisible(!ok && DockTabSet1->currentIndex() < 3);
+}
+
+// The message, then a hint for the common mistakes, in the status line.
+void TQuendleForm::ShowParseError(const QString& message, std::int32_t start, std::int32_t) {
+  const QString hint = ErrorHint(Document->Text(), EditorIndex(start - 1));
+  SetStatus(hint.isEmpty() ? message : message + QStringLiteral(" — ") + hint, QColor(192, 0, 0));
+}
+
+QString ErrorHint(const QString& text, qsizetype at) {
+  if (at < 0 || at >= text.size())
+    return QString();
+  const QChar c = text[at];
+  auto latin = [](QChar ch) {
+    return (ch >= QChar('a') && ch <= QChar('z')) || (ch >= QChar('A') && ch <= QChar('Z')) ||
+           ch == QChar('_');
+  };
+  auto cyrillic = [](QChar ch) { return ch.unicode() >= 0x0400 && ch.unicode() <= 0x04FF; };
+  if (cyrillic(c))
+    return QStringLiteral("русские буквы в именах не допускаются");
+  qsizetype before = at - 1;
+  while (before >= 0 && text[before].isSpace())
+    --before;
+  if (c == QChar('>') && before >= 0 && text[before] == QChar('='))
+    return QStringLiteral("импликация пишется -> или imp");
+  const bool digitThenLetter = c.isDigit() && at + 1 < text.size() && latin(text[at + 1]);
+  const bool letterAfterDigit = latin(c) && at > 0 && text[at - 1].isDigit();
+  if (digitThenLetter || letterAfterDigit)
+    return QStringLiteral("имя переменной не может начинаться с цифры");
+  return QString();
 }
 
 void TQuendleForm::SetExpression(std::unique_ptr<TExpression> tree, TNames names) {
-  Expression.reset();
-  Names = std::move(names);
-  Expression = std::move(tree);
-  Circles.assign(Names.size(), TCircle{});
+  Document->SetExpression(std::move(tree), std::move(names));
+}
+
+// A new valid expression: the circles are back on their ring, every view redraws.
+void TQuendleForm::ExpressionChanged() {
   ComposeDiagram(false);
   DiagramPaintBox->repaint();
+  ReorderButton->setEnabled(false);
+  UpdateTruthTable();
+  TreePaintBox->ExpressionChanged();
+  TreePaintBox->viewport()->repaint();
 }
+
+void TQuendleForm::SelectionChanged() {
+  TruthTableGrid->ShowSelection();
+  TreePaintBox->viewport()->update();
+  DiagramPaintBox->update();
+  ShowRow(Document->SelectedRow());
+}
+
+void TQuendleForm::ShowRow(std::int64_t row) { RowStatus->setText(Document->RowText(row)); }
 
 void TQuendleForm::ClearButtonClick() {
   SetEditorText(QStringLiteral("False"));
@@ -514,7 +535,7 @@ void TQuendleForm::ClearButtonClick() {
 void TQuendleForm::ErrorEditClick() {
   ExpressionEdit->setFocus();
   QTextCursor cursor = ExpressionEdit->textCursor();
-  cursor.setPosition(EditorIndex(std::max(ErrorStart, 0)));
+  cursor.setPosition(static_cast<int>(EditorIndex(std::max(Document->ErrorStart, 0))));
   ExpressionEdit->setTextCursor(cursor);
 }
 
@@ -547,53 +568,41 @@ void TQuendleForm::DescriptionTextURLClick(const QString& urlText) {
 }
 
 void TQuendleForm::LoadHelp() {
-  LoadHelpDocument(*DescriptionText->document(), font(), [](int tab, const QString& expression) {
-    TQuendleForm shot(nullptr, false);
-    shot.SetEditorText(expression);
-    shot.DockTabSet1->Select(tab);
-    shot.Timer1Timer();
-    return shot.grab().toImage();
-  });
+  // The first figure shows this very window as it starts; any other state
+  // is pictured by the views from a document of the figure's own.
+  LoadHelpDocument(
+      *DescriptionText->document(), font(), [this](int tab, const QString& expression) {
+        const bool asStarted = tab == DockTabSet1->currentIndex() && tab == 0 &&
+                               Document->Valid() && Document->Text() == expression &&
+                               Document->SelectedRow() < 0 && !ReorderButton->isEnabled();
+        return asStarted ? grab().toImage() : QImage();
+      });
   DescriptionText->moveCursor(QTextCursor::Start);
 }
 
 void TQuendleForm::ComposeDiagram(bool force) {
-  if (!Expression || !DiagramBitmap)
-    return;
   const bool composed = force || CheckBox1->isChecked();
-  ComposeDiagramBitmap(*DiagramBitmap, *Expression, Names, Circles, composed, font());
+  if (!DiagramPaintBox->Compose(composed))
+    return;
   StatusLabel->setText(composed ? QStringLiteral("Вы можете перетаскивать части диаграммы мышью.")
                                 : QStringLiteral("Выполняем композицию..."));
   StatusLabel->adjustSize();
 }
 
-void TQuendleForm::DiagramPaintBoxPaint(TCanvas& canvas) {
-  if (DiagramBitmap)
-    PaintDiagram(canvas, DiagramBitmap->Image(), Circles, HoverSet);
-}
+void TQuendleForm::DiagramPaintBoxPaint(TCanvas& canvas) { DiagramPaintBox->Paint(canvas); }
 
 void TQuendleForm::DiagramPaintBoxMouseMove(Qt::MouseButtons shift, std::int32_t x,
                                             std::int32_t y) {
-  const std::size_t n = Circles.size();
   if (shift & Qt::LeftButton) {
-    for (std::size_t i = 0; i < n && i < HoverSet.size(); ++i) {
-      if (!HoverSet[i])
-        continue;
-      Circles[i].OffsetX = Saturate(std::int64_t{Circles[i].OffsetX} + x - LastMouseX);
-      Circles[i].OffsetY = Saturate(std::int64_t{Circles[i].OffsetY} + y - LastMouseY);
+    if (Document->MoveHovered(std::int64_t{x} - LastMouseX, std::int64_t{y} - LastMouseY))
       ReorderButton->setEnabled(true);
-    }
-    if (n >= 1)
+    if (!Document->Circles.empty())
       ComposeDiagram(CheckBox1->isChecked());
   } else {
-    bool under = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      const bool inside = PointInCircle(Circles[i], x, y);
-      under = under || inside;
-      if (i < HoverSet.size())
-        HoverSet[i] = inside;
-    }
+    const bool under = Document->HoverAt(x, y);
     DiagramPaintBox->setCursor(under ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The point's assignment and the value there.
+    ShowRow(Document->RowAt(x, y));
   }
   LastMouseX = x;
   LastMouseY = y;
@@ -605,9 +614,20 @@ void TQuendleForm::DiagramPaintBoxMouseUp() {
   DiagramPaintBox->repaint();
 }
 
+void TQuendleForm::DiagramPaintBoxClick(std::int32_t x, std::int32_t y) {
+  Document->SelectRow(Document->RowAt(x, y));
+}
+
+// Leaving the diagram drops the thick outlines, so no copy keeps them.
+void TQuendleForm::DiagramPaintBoxMouseLeave() {
+  Document->ClearHover();
+  DiagramPaintBox->setCursor(Qt::ArrowCursor);
+  ShowRow(Document->SelectedRow());
+  DiagramPaintBox->repaint();
+}
+
 void TQuendleForm::ReorderButtonClick() {
-  for (TCircle& c : Circles)
-    c.OffsetX = c.OffsetY = 0;
+  Document->ResetOffsets();
   ComposeDiagram(true);
   DiagramPaintBox->repaint();
   ReorderButton->setEnabled(false);
@@ -619,38 +639,13 @@ void TQuendleForm::Timer1Timer() {
   update();
 }
 
-void TQuendleForm::TreePaintBoxPaint(TCanvas& canvas) {
-  const std::int32_t w = TreePaintBox->width(), h = TreePaintBox->height();
-  if (!Expression) {
-    canvas.SetBrushColor(Qt::white);
-    canvas.FillRect({0, 0, w, h});
-    return;
-  }
-  PaintTree(canvas, *Expression, Names, w, h);
-}
+void TQuendleForm::TreePaintBoxPaint(TCanvas& canvas) { TreePaintBox->Paint(canvas); }
 
-void TQuendleForm::UpdateTruthTable() {
-  const std::int32_t n = static_cast<std::int32_t>(Names.size());
-  TruthTableGrid->SetColCount(n + 1);
-  if (n > MaxTableVariables) {
-    // 2^n rows do not fit a 32-bit row count.
-    TruthTableGrid->SetRowCount(1);
-    TruthTableGrid->SetMessage(
-        QStringLiteral("Таблица истинности строится не более чем для %1 переменных, а в выражении "
-                       "их %2. Уменьшите число переменных, чтобы увидеть таблицу.")
-            .arg(MaxTableVariables)
-            .arg(n));
-  } else {
-    TruthTableGrid->SetRowCount((std::int32_t{1} << n) + 1);
-    TruthTableGrid->SetMessage(QString());
-  }
-  TruthTableGrid->viewport()->repaint();
-}
+void TQuendleForm::UpdateTruthTable() { TruthTableGrid->UpdateShape(); }
 
 void TQuendleForm::TruthTableGridDrawCell(std::int32_t col, std::int32_t row, const TRect& rect,
                                           TCanvas& canvas) {
-  if (Expression)
-    DrawTruthTableCell(canvas, *Expression, Names, TruthTableGrid->ColCount(), col, row, rect);
+  TruthTableGrid->DrawCell(col, row, rect, canvas);
 }
 
 } // namespace qd

@@ -1,18 +1,27 @@
-// The main window: its controls, state and handlers.
+// The main window: a thin shell that connects its widgets to one document.
+//
+// How an edit flows: editor -> document -> parse -> views. A change of the
+// editor's text reaches ExpressionEditChange, which hands the text as typed
+// to the document (TQuendleDocument::SetText). The document parses it
+// (ParseExpression, one result value) and keeps the result; a well-formed
+// text also installs the new tree and names and puts the circles back on
+// their ring. The document's signals then reach the window: Parsed puts the
+// echo's formats on the editor (the text is left as typed, so undo works)
+// and the message in the status line; ExpressionChanged recomposes the
+// diagram and refreshes the table and the tree; SelectionChanged brings the
+// selected row to all three views and to the status bar.
 #pragma once
 
 #include <QMainWindow>
 #include <QTabBar>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/QdCore.h"
+#include "document/QdDocument.h"
 #include "surface/QdCanvas.h"
-#include "venn/QdCombiner.h"
 
 class QAction;
 class QCheckBox;
@@ -24,12 +33,14 @@ class QTimer;
 
 namespace qd {
 
-class TDrawGrid;
+class TDiagramView;
+class TEchoHighlighter;
 class TExpressionEditor;
-class TPaintBox;
 class TPanel;
 class TSpeedButton;
 class TStatusEdit;
+class TTreeView;
+class TTruthTableView;
 
 // The tab bar asks before its index changes, whether by a click or by code.
 class TTabSet : public QTabBar {
@@ -44,11 +55,18 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
 };
 
+// A short hint for a common mistake at the error's place in text (0-based
+// character index), or an empty text.
+QString ErrorHint(const QString& text, qsizetype errorIndex);
+
 class TQuendleForm : public QMainWindow {
 public:
-  // A window made only to picture itself (for the manual) loads no manual.
+  // A window made only to picture itself loads no manual.
   explicit TQuendleForm(QWidget* parent = nullptr, bool withHelp = true);
   ~TQuendleForm() override;
+
+  // The expression's state; the views draw from it.
+  TQuendleDocument* Document;
 
   // Controls.
   TPanel* Panel1;
@@ -58,11 +76,11 @@ public:
   TSpeedButton* CopyToClipboardButton;
   TExpressionEditor* ExpressionEdit;
   TStatusEdit* ErrorEdit;
-  TPaintBox* DiagramPaintBox;
+  TDiagramView* DiagramPaintBox;
   QLabel* StatusLabel;
   QCheckBox* CheckBox1;
-  TPaintBox* TreePaintBox;
-  TDrawGrid* TruthTableGrid;
+  TTreeView* TreePaintBox;
+  TTruthTableView* TruthTableGrid;
   QTextBrowser* DescriptionText;
   TTabSet* DockTabSet1;
   QTimer* Timer1;
@@ -76,17 +94,14 @@ public:
   QAction* N5notcandaxorborbequc1;
   QAction* N3;
   QAction* N4;
+  // Over the views while the text has an error: they show the last valid formula.
+  QLabel* StaleLabel;
+  // In the status bar: the selected row, or the point under the mouse on the diagram.
+  QLabel* RowStatus;
 
-  // State.
-  TCircles Circles;
-  std::bitset<256> HoverSet;
-  TNames Names;
-  std::unique_ptr<TExpression> Expression;
-  std::unique_ptr<TBitmap> DiagramBitmap;
+  // The diagram's pointer at its last move.
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
-  std::int32_t ErrorStart = 0;
-  std::int32_t ErrorEnd = 0;
 
   // Handlers.
   void FormCreate();
@@ -95,7 +110,7 @@ public:
   void DockTabSet1Change(int newTab, bool& allowChange);
   void ExpressionEditChange();
   void ExpressionEditKeyPress(QChar& key);
-  void ShowParseError(const std::string& message, std::int32_t start, std::int32_t end);
+  void ShowParseError(const QString& message, std::int32_t start, std::int32_t end);
   void SetExpression(std::unique_ptr<TExpression> tree, TNames names);
   void ClearButtonClick();
   void ErrorEditClick();
@@ -108,6 +123,8 @@ public:
   void DiagramPaintBoxPaint(TCanvas& canvas);
   void DiagramPaintBoxMouseMove(Qt::MouseButtons shift, std::int32_t x, std::int32_t y);
   void DiagramPaintBoxMouseUp();
+  void DiagramPaintBoxClick(std::int32_t x, std::int32_t y);
+  void DiagramPaintBoxMouseLeave();
   void TreePaintBoxPaint(TCanvas& canvas);
   void UpdateTruthTable();
   void TruthTableGridDrawCell(std::int32_t col, std::int32_t row, const TRect& rect,
@@ -129,13 +146,19 @@ private:
   struct TPlacement;
   void CreateControls();
   void CreateMenu();
+  void ConnectDocument();
   void LayoutControls();
-  void LoadEcho(const std::string& echo);
+  QSize MinimumClientSize() const;
+  void TextParsed();
+  void ExpressionChanged();
+  void SelectionChanged();
+  void ShowRow(std::int64_t row);
   qsizetype EditorIndex(std::int32_t characterIndex) const;
   void SetStatus(const QString& text, QColor color);
   QColor WindowTextColor() const;
 
   QWidget* FClient;
+  TEchoHighlighter* FHighlighter;
   std::vector<TPlacement> FPlacements;
   bool FCentred = false;
   bool FWithHelp;

@@ -1,5 +1,5 @@
 // The help manual: an HTML document with illustrations drawn by the
-// program's own views when the manual is loaded.
+// program's own views, from documents of their own, when the manual is loaded.
 #pragma once
 
 #include <QFont>
@@ -11,7 +11,8 @@ class QTextDocument;
 
 namespace qd {
 
-// A picture of the whole window showing tab with the given expression.
+// A picture of the whole window showing tab with the given expression, or a
+// null picture when the window is not in that state.
 using TWindowShot = std::function<QImage(int tab, const QString& expression)>;
 
 struct THelpFigure {
@@ -26,6 +27,11 @@ std::vector<THelpFigure> ReadHelpFigures(const QString& text);
 // saying so, never an error.
 QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
                         const TWindowShot& windowShot);
+
+// The view of tab 0, 1 or 2 for expression, drawn from a document of its own
+// through the views the window uses; null when the expression is not valid.
+QImage RenderWindowFigure(int tab, const QString& expression, const QFont& windowFont, int w,
+                          int h);
 
 // Loads the manual from the program's resources into document, with every
 // figure registered as an image resource "fig:NAME". Returns the number of

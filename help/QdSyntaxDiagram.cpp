@@ -1,4 +1,4 @@
-#include "QdSyntaxDiagram.h"
+#include "help/QdSyntaxDiagram.h"
 
 #include <QFont>
 #include <QFontMetrics>

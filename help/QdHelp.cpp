@@ -1,4 +1,4 @@
-#include "ui/QdHelp.h"
+#include "help/QdHelp.h"
 
 #include <QFile>
 #include <QPainter>
@@ -7,10 +7,11 @@
 #include <QUrl>
 #include <memory>
 
-#include "parser/QdParser.h"
-#include "ui/QdDrawGrid.h"
-#include "ui/QdSyntaxDiagram.h"
-#include "ui/QdViews.h"
+#include "document/QdDocument.h"
+#include "help/QdSyntaxDiagram.h"
+#include "views/QdDiagramView.h"
+#include "views/QdTableView.h"
+#include "views/QdTreeView.h"
 
 namespace qd {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int MaxFigureSide = 2000;
 constexpr int WindowFigureWidth = 560; // narrower than the help view
+constexpr int WindowViewWidth = 560, WindowViewHeight = 330;
 
 QString ReadResource(const QString& path) {
   QFile file(path);
@@ -37,28 +39,11 @@ QImage Placeholder(const THelpFigure& figure, const QString& why) {
   return image;
 }
 
-struct TParsed {
-  TNames Names;
-  std::unique_ptr<TExpression> Tree;
-  bool Ok = false;
-};
-
-TParsed Parse(const QString& text) {
-  TParsed parsed;
-  std::string echo;
-  parsed.Ok = ParseExpression(text.toStdString(), parsed.Names, parsed.Tree, nullptr, echo);
-  return parsed;
-}
-
-// "expression @ i:dx,dy; j:dx,dy": the expression and the drag offsets.
-QString SplitOffsets(const QString& payload, TCircles& circles, std::size_t count) {
-  const qsizetype at = payload.indexOf(QChar('@'));
-  circles.assign(count, TCircle{});
-  if (at < 0)
-    return payload.trimmed();
+// "i:dx,dy; j:dx,dy": drag offsets of circles.
+void ApplyOffsets(const QString& offsets, TCircles& circles) {
   static const QRegularExpression offset(
       QStringLiteral("(\\d+)\\s*:\\s*(-?\\d+)\\s*,\\s*(-?\\d+)"));
-  auto it = offset.globalMatch(payload.mid(at + 1));
+  auto it = offset.globalMatch(offsets);
   while (it.hasNext()) {
     const auto match = it.next();
     const std::size_t i = match.captured(1).toUInt();
@@ -67,7 +52,34 @@ QString SplitOffsets(const QString& payload, TCircles& circles, std::size_t coun
       circles[i].OffsetY = match.captured(3).toInt();
     }
   }
-  return payload.left(at).trimmed();
+}
+
+// A view of tab 0, 1 or 2 drawn from a document; the same widgets the window shows.
+QImage ViewPicture(int tab, TQuendleDocument& document, const QFont& windowFont, int w, int h,
+                   const QString& offsets) {
+  if (tab == 0) {
+    TDiagramView view(document, nullptr);
+    view.setFont(windowFont);
+    view.Bitmap->Canvas().SetFont(windowFont);
+    view.Bitmap->Canvas().SetFontColor(Qt::black);
+    view.resize(w, h);
+    view.FitBitmap();
+    ApplyOffsets(offsets, document.Circles);
+    view.Compose(true);
+    return view.Picture();
+  }
+  if (tab == 1) {
+    TTreeView view(document, nullptr);
+    view.setFont(windowFont);
+    view.resize(w, h);
+    view.ExpressionChanged();
+    return view.Picture();
+  }
+  TTruthTableView view(document, nullptr);
+  view.setFont(windowFont);
+  view.resize(w, h);
+  view.UpdateShape();
+  return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -105,54 +117,41 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
     const qsizetype bar = figure.Payload.indexOf(QChar('|'));
     if (bar < 0 || !windowShot)
       return Placeholder(figure, figure.Payload);
-    const QImage shot = windowShot(figure.Payload.left(bar).trimmed().toInt(),
-                                   figure.Payload.mid(bar + 1).trimmed());
-    return shot.scaledToWidth(WindowFigureWidth, Qt::SmoothTransformation);
-  }
-  TCircles circles;
-  QString expression = figure.Payload;
-  if (figure.Kind == QLatin1String("diagram")) {
-    const qsizetype at = expression.indexOf(QChar('@'));
-    if (at >= 0)
-      expression = expression.left(at);
-  }
-  TParsed parsed = Parse(expression.trimmed());
-  if (!parsed.Ok)
-    return Placeholder(figure, expression);
-
-  if (figure.Kind == QLatin1String("diagram")) {
-    SplitOffsets(figure.Payload, circles, parsed.Names.size());
-    TBitmap bitmap(w, h);
-    bitmap.Canvas().SetFont(windowFont);
-    bitmap.Canvas().SetFontColor(Qt::black);
-    ComposeDiagramBitmap(bitmap, *parsed.Tree, parsed.Names, circles, true, windowFont);
-    QImage image(w, h, QImage::Format_RGB32);
-    TCanvas canvas(image);
-    PaintDiagram(canvas, bitmap.Image(), circles, {});
-    return image;
-  }
-  if (figure.Kind == QLatin1String("tree")) {
-    QImage image(w, h, QImage::Format_RGB32);
-    TCanvas canvas(image);
-    canvas.SetFont(windowFont);
-    PaintTree(canvas, *parsed.Tree, parsed.Names, w, h);
-    return image;
-  }
-  if (figure.Kind == QLatin1String("table")) {
-    const std::int32_t n = static_cast<std::int32_t>(parsed.Names.size());
-    if (n > 12)
+    const int tab = figure.Payload.left(bar).trimmed().toInt();
+    const QString expression = figure.Payload.mid(bar + 1).trimmed();
+    QImage shot = windowShot(tab, expression);
+    // The window answers only in the state the figure shows; any other
+    // state is pictured by the view alone.
+    if (shot.isNull())
+      shot = RenderWindowFigure(tab, expression, windowFont, WindowViewWidth, WindowViewHeight);
+    if (shot.isNull())
       return Placeholder(figure, expression);
-    TDrawGrid grid(nullptr);
-    grid.setFont(windowFont);
-    grid.resize(w, h);
-    grid.SetColCount(n + 1);
-    grid.SetRowCount((1 << n) + 1);
-    grid.OnDrawCell = [&](std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas) {
-      DrawTruthTableCell(canvas, *parsed.Tree, parsed.Names, n + 1, col, row, rect);
-    };
-    return grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.width() > WindowFigureWidth
+               ? shot.scaledToWidth(WindowFigureWidth, Qt::SmoothTransformation)
+               : shot;
   }
-  return Placeholder(figure, figure.Kind);
+  const int tab = figure.Kind == QLatin1String("diagram") ? 0
+                  : figure.Kind == QLatin1String("tree")  ? 1
+                  : figure.Kind == QLatin1String("table") ? 2
+                                                          : -1;
+  if (tab < 0)
+    return Placeholder(figure, figure.Kind);
+  const qsizetype at = figure.Payload.indexOf(QChar('@'));
+  const QString expression = (at < 0 ? figure.Payload : figure.Payload.left(at)).trimmed();
+  TQuendleDocument document;
+  document.SetText(expression);
+  if (!document.Valid() || (tab == 2 && document.Names.size() > 12))
+    return Placeholder(figure, expression);
+  return ViewPicture(tab, document, windowFont, w, h, at < 0 ? QString() : figure.Payload.mid(at));
+}
+
+QImage RenderWindowFigure(int tab, const QString& expression, const QFont& windowFont, int w,
+                          int h) {
+  TQuendleDocument document;
+  document.SetText(expression);
+  if (!document.Valid())
+    return QImage();
+  return ViewPicture(std::clamp(tab, 0, 2), document, windowFont, w, h, QString());
 }
 
 int LoadHelpDocument(QTextDocument& document, const QFont& windowFont,

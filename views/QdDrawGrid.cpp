@@ -1,4 +1,4 @@
-#include "ui/QdDrawGrid.h"
+#include "views/QdDrawGrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -157,7 +157,9 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
   }
   QPainter painter(viewport());
   painter.drawImage(0, 0, FBuffer);
-  if (hasFocus() && FRow >= FixedRows && FRow < FRowCount && FCol < FColCount) {
+  // A current cell scrolled out of view has no frame; above the first
+  // visible row it would land on the header.
+  if (hasFocus() && FRow >= FTopRow && FRow < FRowCount && FCol >= FLeftCol && FCol < FColCount) {
     const TRect r = CellRect(FCol, FRow);
     QPen pen(Qt::black, 1, Qt::DotLine);
     painter.setPen(pen);
@@ -193,6 +195,15 @@ void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend) {
   else if (FCol >= FLeftCol + VisibleColCount())
     SetLeftCol(FCol - VisibleColCount() + 1);
   viewport()->update();
+  if (OnCurrentChanged)
+    OnCurrentChanged(FCol, FRow);
+}
+
+void TDrawGrid::SetCurrent(std::int32_t col, std::int32_t row) {
+  const auto report = std::move(OnCurrentChanged);
+  OnCurrentChanged = nullptr;
+  MoveCurrent(col, row, false);
+  OnCurrentChanged = report;
 }
 
 void TDrawGrid::mousePressEvent(QMouseEvent* event) {

@@ -41,6 +41,10 @@ public:
 
   std::function<void(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas)>
       OnDrawCell;
+  // The user moved the current cell (a click, the keys).
+  std::function<void(std::int32_t col, std::int32_t row)> OnCurrentChanged;
+  // Moves the current cell and scrolls it into view, telling no one.
+  void SetCurrent(std::int32_t col, std::int32_t row);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

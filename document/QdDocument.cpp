@@ -1,0 +1,135 @@
+#include "document/QdDocument.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "eval/QdEval.h"
+#include "parser/QdParser.h"
+
+namespace qd {
+
+QString FromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+TQuendleDocument::TQuendleDocument(QObject* parent) : QObject(parent) {}
+
+TQuendleDocument::~TQuendleDocument() = default;
+
+void TQuendleDocument::SetText(const QString& text) {
+  FText = text;
+  const QByteArray utf8 = text.toUtf8();
+  TParseResult result =
+      ParseExpression(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  FValid = result.Ok;
+  FEcho = std::move(result.Echo);
+  if (!result.Ok) {
+    FErrorMessage = FromUtf8(result.Error);
+    ErrorStart = result.ErrorStart - 1;
+    ErrorEnd = result.ErrorEnd - 1;
+  } else {
+    SetExpression(std::move(result.Tree), std::move(result.Names));
+  }
+  // A failed parse frees its tree here; the views keep the last valid one.
+  emit Parsed();
+}
+
+void TQuendleDocument::SetExpression(std::unique_ptr<TExpression> tree, TNames names) {
+  const bool sameNames = Expression && names == Names;
+  Expression.reset();
+  Names = std::move(names);
+  Expression = std::move(tree);
+  Circles.assign(Names.size(), TCircle{});
+  if (!sameNames)
+    FSelectedRow = -1;
+  emit ExpressionChanged();
+  if (!sameNames)
+    emit SelectionChanged();
+}
+
+std::int64_t TQuendleDocument::RowCount() const {
+  const std::size_t n = Names.size();
+  return Expression && n <= static_cast<std::size_t>(MaxTableVariables) ? std::int64_t{1} << n : 0;
+}
+
+bool TQuendleDocument::Value(std::int64_t row) const {
+  if (!Expression || row < 0 || row >= RowCount())
+    return false;
+  TEvaluator evaluator(static_cast<std::int32_t>(row), static_cast<std::int32_t>(Names.size()));
+  Expression->Accept(evaluator);
+  return evaluator.CurrentValue;
+}
+
+std::int64_t TQuendleDocument::RowAt(std::int32_t x, std::int32_t y) const {
+  if (RowCount() == 0)
+    return -1;
+  const std::size_t n = Circles.size();
+  std::int64_t row = 0;
+  // The first variable is the most significant bit.
+  for (std::size_t i = 0; i < n; ++i)
+    row = (row << 1) | (PointInCircle(Circles[i], x, y) ? 1 : 0);
+  return row;
+}
+
+QString TQuendleDocument::RowText(std::int64_t row) const {
+  if (row < 0 || row >= RowCount())
+    return QString();
+  const std::size_t n = Names.size();
+  QStringList parts;
+  for (std::size_t i = 0; i < n; ++i)
+    parts << FromUtf8(Names[i]) +
+                 ((row >> (n - 1 - i)) & 1 ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
+  const QString value = Value(row) ? QStringLiteral("истина") : QStringLiteral("ложь");
+  return parts.isEmpty() ? value : parts.join(QStringLiteral(", ")) + QStringLiteral(" → ") + value;
+}
+
+void TQuendleDocument::SelectRow(std::int64_t row) {
+  if (row < 0 || row >= RowCount())
+    row = -1;
+  if (row == FSelectedRow)
+    return;
+  FSelectedRow = row;
+  emit SelectionChanged();
+}
+
+namespace {
+
+// A 64-bit coordinate clamped into 32 bits: far-dragged circles stay drawable.
+std::int32_t Clamp32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+bool TQuendleDocument::MoveHovered(std::int64_t dx, std::int64_t dy) {
+  bool moved = false;
+  for (std::size_t i = 0; i < Circles.size() && i < HoverSet.size(); ++i) {
+    if (!HoverSet[i])
+      continue;
+    Circles[i].OffsetX = Clamp32(Circles[i].OffsetX + dx);
+    Circles[i].OffsetY = Clamp32(Circles[i].OffsetY + dy);
+    moved = true;
+  }
+  return moved;
+}
+
+void TQuendleDocument::ResetOffsets() {
+  for (TCircle& c : Circles)
+    c.OffsetX = c.OffsetY = 0;
+}
+
+bool TQuendleDocument::HoverAt(std::int32_t x, std::int32_t y) {
+  bool under = false;
+  for (std::size_t i = 0; i < Circles.size(); ++i) {
+    const bool inside = PointInCircle(Circles[i], x, y);
+    under = under || inside;
+    if (i < HoverSet.size())
+      HoverSet[i] = inside;
+  }
+  return under;
+}
+
+void TQuendleDocument::ClearHover() { HoverSet.reset(); }
+
+} // namespace qd

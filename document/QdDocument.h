@@ -1,0 +1,85 @@
+// The expression's state, apart from any window: the text and its last
+// parse, the last valid expression with its circles, the hover set and the
+// selected truth-table row. Views draw from it and hear when it changes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/QdCore.h"
+#include "venn/QdCombiner.h"
+
+namespace qd {
+
+// Past this many variables 2^n rows do not fit a 32-bit row count.
+inline constexpr std::int32_t MaxTableVariables = 30;
+
+QString FromUtf8(const std::string& s);
+
+class TQuendleDocument : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TQuendleDocument(QObject* parent = nullptr);
+  ~TQuendleDocument() override;
+
+  // Parses text and tells Parsed; a well-formed text is installed first.
+  void SetText(const QString& text);
+  const QString& Text() const { return FText; }
+
+  // The last parse: its echo, and whether it was well formed. The error's
+  // message and 0-based span stay until the next error.
+  bool Valid() const { return FValid; }
+  const std::string& Echo() const { return FEcho; }
+  const QString& ErrorMessage() const { return FErrorMessage; }
+  std::int32_t ErrorStart = 0;
+  std::int32_t ErrorEnd = 0;
+
+  // Installs a well-formed expression. The circles go back to their ring;
+  // the selected row stays while the names stay the same.
+  void SetExpression(std::unique_ptr<TExpression> tree, TNames names);
+
+  // The last valid expression and what the diagram keeps of it.
+  TCircles Circles;
+  std::bitset<256> HoverSet;
+  TNames Names;
+  std::unique_ptr<TExpression> Expression;
+
+  // Truth-table rows: 2^n of them, none past MaxTableVariables.
+  std::int64_t RowCount() const;
+  bool Value(std::int64_t row) const;
+  // The row whose assignment holds at a point of the diagram: a variable is
+  // 1 inside its circle. -1 when there is no table.
+  std::int64_t RowAt(std::int32_t x, std::int32_t y) const;
+  // "a = 1, b = 0 → истина".
+  QString RowText(std::int64_t row) const;
+
+  std::int64_t SelectedRow() const { return FSelectedRow; }
+  // A row outside the table clears the selection.
+  void SelectRow(std::int64_t row);
+
+  // Moves the hovered circles; true when one moved.
+  bool MoveHovered(std::int64_t dx, std::int64_t dy);
+  void ResetOffsets();
+  // The circles under (x, y) become the hover set; true when any is.
+  bool HoverAt(std::int32_t x, std::int32_t y);
+  void ClearHover();
+
+signals:
+  void Parsed();
+  void ExpressionChanged();
+  void SelectionChanged();
+
+private:
+  QString FText;
+  bool FValid = false;
+  std::string FEcho;
+  QString FErrorMessage;
+  std::int64_t FSelectedRow = -1;
+};
+
+} // namespace qd

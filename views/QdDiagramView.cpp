@@ -1,0 +1,214 @@
+#include "views/QdDiagramView.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "views/QdDrawing.h"
+
+namespace qd {
+
+namespace {
+
+const QColor CircleColor(128, 128, 192);
+
+} // namespace
+
+namespace {
+
+// Circle radius and ring radius of the layout for n circles on a w x h picture.
+std::pair<std::int32_t, std::int32_t> LayoutRadii(std::int32_t n, std::int32_t w, std::int32_t h) {
+  const std::int32_t m = std::min(w, h);
+  return {m / 4, n == 1 ? 0 : m / (n + 6)};
+}
+
+} // namespace
+
+// The decimals 6.28, 1.57 and 3.14 and the truncations are the layout's own:
+// they fix every circle's pixel position.
+void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h) {
+  const std::int32_t n = static_cast<std::int32_t>(circles.size());
+  const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double theta = static_cast<double>(i) / n * 6.28 + 1.57;
+    circles[i].X =
+        static_cast<std::int32_t>(std::trunc((w / 2) + std::sin(theta + 3.14) * ringRadius));
+    circles[i].Y = static_cast<std::int32_t>(std::trunc((h / 2) + std::cos(theta) * ringRadius));
+    circles[i].Radius = circleRadius;
+  }
+}
+
+void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames& names,
+                          TCircles& circles, bool composed, const QFont& windowFont) {
+  const std::int32_t w = bitmap.Width(), h = bitmap.Height();
+  const std::int32_t n = static_cast<std::int32_t>(circles.size());
+  TCanvas& canvas = bitmap.Canvas();
+  LayoutCircles(circles, w, h);
+  const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
+
+  if (composed) {
+    TPictureCombiner combiner(names, circles, w, h);
+    expression.Accept(combiner);
+    canvas.SetBrushColor(QColor(80, 80, 0));
+    canvas.FillRect({0, 0, w, h});
+    // 0 bits take the font colour, 1 bits the brush colour; the two
+    // inversions leave true pixels in the complement of font XOR brush and
+    // false pixels white.
+    canvas.SetCopyMode(cmSrcInvert);
+    canvas.Draw(0, 0, *combiner.Mask);
+    canvas.SetCopyMode(cmDstInvert);
+    canvas.CopyRect({0, 0, w, h}, bitmap.Image(), {0, 0, w, h});
+    canvas.SetBrushClear();
+    canvas.SetPenWidth(1);
+    canvas.SetPenColor(CircleColor);
+    canvas.SetFontPixelSize(17);
+  } else {
+    canvas.SetBrushColor(Qt::white);
+    canvas.FillRect({0, 0, w, h});
+  }
+
+  const QFontMetrics windowMetrics(windowFont);
+  for (std::int32_t j = 0; j < n; ++j) {
+    const QString name = FromUtf8(names[j]);
+    const std::int32_t tw = windowMetrics.horizontalAdvance(name);
+    const std::int64_t labelRadius = std::int64_t{tw} + circleRadius + ringRadius + 10 - (tw / 4);
+    const double phi = static_cast<double>(j) / n * 6.28;
+    const std::int64_t x = static_cast<std::int64_t>(
+        std::trunc((w / 2) + std::sin((phi + 3.14) + 1.57) * static_cast<double>(labelRadius)));
+    const std::int64_t y = static_cast<std::int64_t>(
+        std::trunc((h / 2) + std::cos(phi + 1.57) * static_cast<double>(labelRadius)));
+    // A long name that would leave the picture is pulled back inside it.
+    const std::int64_t halfW = canvas.TextWidth(name) / 2, halfH = canvas.TextHeight(name) / 2;
+    const std::int64_t homeX = std::max(std::min(x, std::int64_t{w} - halfW - 1), halfW);
+    const std::int64_t homeY = std::max(std::min(y, std::int64_t{h} - halfH - 1), halfH);
+    TextOutCentred(Saturate(homeX + circles[j].OffsetX), Saturate(homeY + circles[j].OffsetY), name,
+                   canvas);
+  }
+}
+
+void PaintDiagram(TCanvas& canvas, const QImage& bitmap, const TCircles& circles,
+                  const std::bitset<256>& hoverSet) {
+  if (!bitmap.isNull())
+    canvas.Draw(0, 0, bitmap);
+  canvas.SetPenColor(CircleColor);
+  canvas.SetBrushClear();
+  const std::int64_t w = canvas.Width(), h = canvas.Height();
+  for (std::size_t i = 0; i < circles.size(); ++i) {
+    const TCircle& c = circles[i];
+    canvas.SetPenWidth(i < hoverSet.size() && hoverSet[i] ? 5 : 1);
+    const std::int64_t cx = std::int64_t{c.X} + c.OffsetX, cy = std::int64_t{c.Y} + c.OffsetY;
+    const std::int64_t r = c.Radius;
+    // An outline wholly off the picture draws nothing; skipping it also keeps
+    // far-dragged circles clear of 32-bit overflow.
+    if (cx + r + 8 < 0 || cy + r + 8 < 0 || cx - r - 8 > w || cy - r - 8 > h)
+      continue;
+    canvas.Ellipse(Saturate(cx - r), Saturate(cy - r), Saturate(cx + r - 1), Saturate(cy + r - 1));
+  }
+}
+
+} // namespace qd
+
+namespace qd {
+
+void MarkZone(QImage& image, const TCircles& circles, std::int64_t row) {
+  const std::int32_t w = image.width(), h = image.height();
+  const std::size_t n = circles.size();
+  auto wanted = [&](std::size_t i) { return ((row >> (n - 1 - i)) & 1) != 0; };
+  // The zone lies inside every circle that must hold the point.
+  std::int64_t left = 0, top = 0, right = w, bottom = h;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!wanted(i))
+      continue;
+    const TCircle& c = circles[i];
+    const std::int64_t cx = std::int64_t{c.X} + c.OffsetX, cy = std::int64_t{c.Y} + c.OffsetY;
+    left = std::max(left, cx - c.Radius);
+    top = std::max(top, cy - c.Radius);
+    right = std::min(right, cx + c.Radius + 1);
+    bottom = std::min(bottom, cy + c.Radius + 1);
+  }
+  if (left >= right || top >= bottom)
+    return;
+  const std::int32_t zw = static_cast<std::int32_t>(right - left);
+  const std::int32_t zh = static_cast<std::int32_t>(bottom - top);
+  std::vector<std::uint8_t> inside(static_cast<std::size_t>(zw) * zh);
+  for (std::int32_t y = 0; y < zh; ++y)
+    for (std::int32_t x = 0; x < zw; ++x) {
+      bool in = true;
+      for (std::size_t i = 0; i < n && in; ++i)
+        in = PointInCircle(circles[i], static_cast<std::int32_t>(left + x),
+                           static_cast<std::int32_t>(top + y)) == wanted(i);
+      inside[static_cast<std::size_t>(y) * zw + x] = in;
+    }
+  auto in = [&](std::int32_t x, std::int32_t y) {
+    return x >= 0 && y >= 0 && x < zw && y < zh && inside[static_cast<std::size_t>(y) * zw + x];
+  };
+  const QRgb mark = SelectionColor.rgb();
+  for (std::int32_t y = 0; y < zh; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(top + y)));
+    for (std::int32_t x = 0; x < zw; ++x) {
+      if (!in(x, y))
+        continue;
+      const std::int64_t px = left + x, py = top + y;
+      // Diagonal hatch lines, and a 2-pixel edge where the zone ends inside the picture.
+      bool edge = false;
+      for (std::int32_t d = 1; d <= 2 && !edge; ++d)
+        edge = (!in(x - d, y) && px - d >= 0) || (!in(x + d, y) && px + d < w) ||
+               (!in(x, y - d) && py - d >= 0) || (!in(x, y + d) && py + d < h);
+      if (edge || (px + py) % 8 < 2)
+        line[px] = mark;
+    }
+  }
+}
+
+TDiagramView::TDiagramView(TQuendleDocument& document, QWidget* parent)
+    : TPaintBox(parent), Bitmap(std::make_unique<TBitmap>(100, 100)), FDocument(document) {
+  Bitmap->Canvas().SetFont(font());
+  Bitmap->Canvas().SetFontColor(palette().color(QPalette::WindowText));
+  OnPaint = [this](TCanvas& canvas) { Paint(canvas); };
+}
+
+bool TDiagramView::Compose(bool composed) {
+  TQuendleDocument& document = FDocument;
+  if (!document.Expression)
+    return false;
+  ComposeDiagramBitmap(*Bitmap, *document.Expression, document.Names, document.Circles, composed,
+                       font());
+  return true;
+}
+
+bool TDiagramView::FitBitmap() {
+  if (width() <= 0 || height() <= 0)
+    return false;
+  Bitmap->SetSize(width(), height());
+  return true;
+}
+
+void TDiagramView::Paint(TCanvas& canvas) {
+  const TQuendleDocument& document = FDocument;
+  canvas.Draw(0, 0, Bitmap->Image());
+  const std::int64_t row = document.SelectedRow();
+  if (row >= 0) {
+    const QSize size = canvas.Image().size();
+    auto same = [](const TCircles& a, const TCircles& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                        [](const TCircle& p, const TCircle& q) {
+                          return p.X == q.X && p.Y == q.Y && p.Radius == q.Radius &&
+                                 p.OffsetX == q.OffsetX && p.OffsetY == q.OffsetY;
+                        });
+    };
+    if (FZoneRow != row || FZone.size() != size || !same(FZoneCircles, document.Circles)) {
+      FZone = QImage(size, QImage::Format_ARGB32);
+      FZone.fill(Qt::transparent);
+      MarkZone(FZone, document.Circles, row);
+      FZoneRow = row;
+      FZoneCircles = document.Circles;
+    }
+    QPainter(&canvas.Image()).drawImage(0, 0, FZone);
+  }
+  PaintDiagram(canvas, QImage(), document.Circles, document.HoverSet);
+}
+
+} // namespace qd

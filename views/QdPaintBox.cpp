@@ -1,0 +1,68 @@
+#include "views/QdPaintBox.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace qd {
+
+namespace {
+constexpr int ClickSlack = 3; // pixels a click may wander
+}
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::Render() {
+  const QSize size(std::max(width(), 1), std::max(height(), 1));
+  if (FBuffer.size() != size)
+    FBuffer = QImage(size, QImage::Format_RGB32);
+  FBuffer.fill(palette().color(QPalette::Window));
+  TCanvas canvas(FBuffer);
+  canvas.SetFont(font());
+  if (OnPaint)
+    OnPaint(canvas);
+}
+
+QImage TPaintBox::Picture() {
+  Render();
+  return FBuffer.copy(0, 0, width(), height());
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  if (width() <= 0 || height() <= 0)
+    return;
+  Render();
+  QPainter(this).drawImage(0, 0, FBuffer);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) {
+  FPressed = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (OnMouseMove)
+    OnMouseMove(event->buttons(), p.x(), p.y());
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const bool click = event->button() == Qt::LeftButton && FPressed.x() >= 0 &&
+                     (p - FPressed).manhattanLength() <= ClickSlack;
+  FPressed = QPoint(-1, -1);
+  if (OnMouseUp)
+    OnMouseUp();
+  if (click && OnClick)
+    OnClick(p.x(), p.y());
+}
+
+void TPaintBox::leaveEvent(QEvent*) {
+  // A drag goes on outside the box until the button is released.
+  if (OnMouseLeave && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+    OnMouseLeave();
+}
+
+} // namespace qd

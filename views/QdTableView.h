@@ -1,0 +1,32 @@
+// The truth table of a document in a draw grid: a header of names and
+// "Результат", then one row per assignment. A click or the arrow keys select
+// a row of the document; the selected row is framed.
+#pragma once
+
+#include <cstdint>
+
+#include "document/QdDocument.h"
+#include "views/QdDrawGrid.h"
+
+namespace qd {
+
+// One cell of the truth table with colCount columns (the names, then the
+// result); the row selectedRow + 1 is framed.
+void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& names,
+                        std::int32_t colCount, std::int32_t col, std::int32_t row,
+                        const TRect& rect, std::int64_t selectedRow = -1);
+
+class TTruthTableView : public TDrawGrid {
+public:
+  TTruthTableView(TQuendleDocument& document, QWidget* parent);
+  // Shapes the grid for the document's names: n + 1 columns, 2^n + 1 rows.
+  void UpdateShape();
+  void DrawCell(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas);
+  // Makes the document's selected row current and scrolls to it.
+  void ShowSelection();
+
+private:
+  TQuendleDocument& FDocument;
+};
+
+} // namespace qd

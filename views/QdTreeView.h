@@ -1,0 +1,66 @@
+// The expression tree of a document: badges joined by edges, stretched over
+// the view while it fits, else laid out at a readable size and scrolled.
+// Ctrl+wheel zooms. With a row selected, every badge carries its node's value.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <cstdint>
+#include <functional>
+
+#include "document/QdDocument.h"
+#include "surface/QdCanvas.h"
+
+namespace qd {
+
+// The tree laid out over a contentW x contentH area, drawn onto canvas with
+// the area's point (dx, dy) at the canvas's top-left corner. With row >= 0 a
+// 1 or 0 mark beside each badge gives its node's value on that row.
+void PaintTreeAt(TCanvas& canvas, TExpression& expression, const TNames& names,
+                 std::int32_t contentW, std::int32_t contentH, std::int32_t dx, std::int32_t dy,
+                 std::int64_t row = -1);
+
+// The expression tree stretched over a w x h surface.
+void PaintTree(TCanvas& canvas, TExpression& expression, const TNames& names, std::int32_t w,
+               std::int32_t h);
+
+class TTreeView : public QAbstractScrollArea {
+public:
+  TTreeView(const TQuendleDocument& document, QWidget* parent);
+
+  // Closest badges, in pixels, before the tree scrolls instead of shrinking.
+  static constexpr std::int32_t MinUnitX = 30;
+  static constexpr std::int32_t MinUnitY = 44;
+  static constexpr double MinZoom = 0.25, MaxZoom = 4.0;
+
+  std::function<void(TCanvas&)> OnPaint;
+
+  double Zoom() const { return FZoom; }
+  // Keeps the point of the tree at the view's point `around` in place.
+  void SetZoom(double zoom, QPoint around);
+  void SetZoom(double zoom) { SetZoom(zoom, viewport()->rect().center()); }
+  // The tree's size at zoom 1.
+  QSize ContentSize() const;
+  // After the expression changed: measures it again.
+  void ExpressionChanged();
+  // Draws what the view shows onto a surface of the viewport's size.
+  void Paint(TCanvas& canvas);
+  // What the view shows now, drawn afresh.
+  QImage Picture();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+private:
+  void Render();
+  void UpdateScrollBars();
+  const TQuendleDocument& FDocument;
+  double FZoom = 1.0;
+  std::int64_t FColumns = 2, FLevels = 1;
+  QImage FBuffer;
+};
+
+} // namespace qd
