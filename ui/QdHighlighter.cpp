@@ -140,6 +140,9 @@ void TEchoHighlighter::Format(qsizetype centre) {
         break; // the rest belongs to the next block
       ++next;
     }
+    // Kept after the layout, the block's shaping serves the caret and the
+    // paint that follow; otherwise each redoes it for the whole text.
+    block.layout()->setCacheEnabled(true);
     block.layout()->setFormats(own);
     document->markContentsDirty(start, block.length());
     formatted.push_back(block.blockNumber());

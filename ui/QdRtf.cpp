@@ -21,6 +21,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 TRtfText ReadRtf(std::string_view rtf) {
   TRtfText out;
+  out.Text.reserve(static_cast<qsizetype>(rtf.size() / 2));
   std::vector<QColor> colors;
   int red = 0, green = 0, blue = 0;
   std::vector<TFormat> stack;
@@ -31,14 +32,19 @@ TRtfText ReadRtf(std::string_view rtf) {
   auto flush = [&] {
     if (pending.empty())
       return;
-    const QString piece = QString::fromUtf8(pending.data(), static_cast<qsizetype>(pending.size()));
+    // Most pieces are a token or two of ASCII: they go in without a decoding
+    // and an allocation of their own.
+    const qsizetype start = out.Text.size();
+    if (std::all_of(pending.begin(), pending.end(), [](char b) { return (b & 0x80) == 0; }))
+      out.Text.append(QLatin1StringView(pending.data(), static_cast<qsizetype>(pending.size())));
+    else
+      out.Text += QString::fromUtf8(pending.data(), static_cast<qsizetype>(pending.size()));
     pending.clear();
     const QColor color =
         pendingFormat.Color >= 0 && static_cast<std::size_t>(pendingFormat.Color) < colors.size()
             ? colors[pendingFormat.Color]
             : QColor();
-    TRtfRun run{out.Text.size(), piece.size(), pendingFormat.Bold, pendingFormat.Underline, color};
-    out.Text += piece;
+    TRtfRun run{start, out.Text.size() - start, pendingFormat.Bold, pendingFormat.Underline, color};
     if (!out.Runs.empty()) {
       TRtfRun& last = out.Runs.back();
       if (last.Bold == run.Bold && last.Underline == run.Underline && last.Color == run.Color) {
