@@ -42,7 +42,10 @@ QFont LoadEmbeddedFonts() {
   (void)loaded;
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
-  font.setStyleStrategy(QFont::NoAntialias);
+  // Drawn in one bit per pixel, the face is hinted in full and some advances
+  // come out a pixel too wide ("си мвол"). Smoothed and hinted vertically
+  // only, the glyphs keep their design advances and read evenly.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 

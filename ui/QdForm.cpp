@@ -516,6 +516,8 @@ void TQuendleForm::ExpressionChanged() {
   UpdateTruthTable();
   TreePaintBox->ExpressionChanged();
   TreePaintBox->viewport()->repaint();
+  // A row that stays selected may now have another value.
+  ShowRow(Document->SelectedRow());
 }
 
 void TQuendleForm::SelectionChanged() {

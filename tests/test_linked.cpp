@@ -1,0 +1,182 @@
+// The three views linked through the document's selected row, through the real window.
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "FormFixture.h"
+#include "ui/QdControls.h"
+#include "views/QdDrawing.h"
+
+namespace qd {
+namespace {
+
+class LinkedTest : public FormTest {
+protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    Form->Timer1->stop();
+  }
+  QString RowStatus() { return Form->RowStatus->text(); }
+  // Whether colour shows anywhere in the box of image around (x, y).
+  static bool Near(const QImage& image, int x, int y, int reach, QColor colour) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (x + dx >= 0 && y + dy >= 0 && x + dx < image.width() && y + dy < image.height() &&
+            At(image, x + dx, y + dy) == colour)
+          return true;
+    return false;
+  }
+  // A point inside the given circle only: the middle of the stretch of such
+  // points on the ray from the picture's centre through the circle's centre.
+  QPoint InsideOnly(int circle) {
+    const TCircles& circles = Form->Document->Circles;
+    const QPointF centre(Form->DiagramPaintBox->width() / 2, Form->DiagramPaintBox->height() / 2);
+    QPointF ray = QPointF(circles[circle].X, circles[circle].Y) - centre;
+    ray /= std::hypot(ray.x(), ray.y());
+    int first = -1, last = -1;
+    for (int t = 0; t < 400; ++t) {
+      const QPoint p = (centre + ray * t).toPoint();
+      int inside = 0;
+      for (const TCircle& c : circles)
+        inside += PointInCircle(c, p.x(), p.y()) ? 1 : 0;
+      if (inside == 1 && PointInCircle(circles[circle], p.x(), p.y())) {
+        first = first < 0 ? t : first;
+        last = t;
+      }
+    }
+    return (centre + ray * ((first + last) / 2)).toPoint();
+  }
+};
+
+TEST_F(LinkedTest, TableClicksAndArrowsSelectARowAndTheStatusReadsIt) {
+  Form->SetEditorText(QStringLiteral("a & b | c"));
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  const TRect cell = grid->CellRect(1, 6); // row number 5: a = 1, b = 0, c = 1
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  EXPECT_EQ(Form->Document->SelectedRow(), 5);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0, c = 1 → истина"));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(Form->Document->SelectedRow(), 6);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 1, c = 0 → истина"));
+  QTest::keyClick(grid, Qt::Key_Up);
+  QTest::keyClick(grid, Qt::Key_Up);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0, c = 0 → ложь"));
+  // The selected row is framed in the selection colour, the others are not.
+  const QImage image = grid->viewport()->grab().toImage();
+  const TRect selected = grid->CellRect(2, 5), other = grid->CellRect(2, 7);
+  EXPECT_EQ(At(image, selected.Left + 20, selected.Top), SelectionColor);
+  EXPECT_NE(At(image, other.Left + 20, other.Top), SelectionColor);
+}
+
+TEST_F(LinkedTest, TreeBadgesCarryTheirValuesOnTheSelectedRow) {
+  Form->SetEditorText(QStringLiteral("a & b & c"));
+  Form->DockTabSet1->Select(1);
+  const QImage plain = Form->VisibleViewPicture();
+  const int ux = plain.width() / 6, uy = plain.height() / 4;
+  struct Badge {
+    const char* name;
+    int x, y;
+  } badges[] = {{"root and", 4 * ux, uy},
+                {"inner and", 2 * ux, 2 * uy},
+                {"a", ux, 3 * uy},
+                {"b", 3 * ux, 3 * uy},
+                {"c", 5 * ux, 2 * uy}};
+  const QColor one(0, 128, 0), zero(192, 0, 0);
+  for (const Badge& b : badges) {
+    SCOPED_TRACE(b.name);
+    EXPECT_FALSE(Near(plain, b.x + 22, b.y - 22, 14, one));
+    EXPECT_FALSE(Near(plain, b.x + 22, b.y - 22, 14, zero));
+  }
+  // a = 1, b = 1, c = 0: both ands of a and b hold, the root does not.
+  Form->Document->SelectRow(6);
+  const QImage marked = Form->VisibleViewPicture();
+  const bool values[] = {false, true, true, true, false};
+  for (std::size_t i = 0; i < std::size(badges); ++i) {
+    SCOPED_TRACE(badges[i].name);
+    const QColor expected = values[i] ? one : zero;
+    EXPECT_TRUE(Near(marked, badges[i].x + 22, badges[i].y - 22, 14, expected));
+    EXPECT_FALSE(Near(marked, badges[i].x + 22, badges[i].y - 22, 14, values[i] ? zero : one));
+  }
+}
+
+TEST_F(LinkedTest, DiagramMarksTheZoneOfTheSelectedRow) {
+  Form->SetEditorText(QStringLiteral("a | b"));
+  Form->Timer1Timer();
+  const QPoint onlyA = InsideOnly(0), onlyB = InsideOnly(1);
+  // a = 1, b = 0: inside a, outside b; on the truth colour there.
+  Form->Document->SelectRow(2);
+  const QImage image = Form->VisibleViewPicture();
+  EXPECT_TRUE(Near(image, onlyA.x(), onlyA.y(), 4, SelectionColor));
+  EXPECT_FALSE(Near(image, onlyB.x(), onlyB.y(), 4, SelectionColor));
+  EXPECT_TRUE(Near(image, onlyA.x(), onlyA.y(), 4, QColor(175, 175, 255)));
+  // a = 0, b = 0: everything outside both circles, on white.
+  Form->Document->SelectRow(0);
+  const QImage outside = Form->VisibleViewPicture();
+  EXPECT_TRUE(Near(outside, 20, 20, 4, SelectionColor));
+  EXPECT_FALSE(Near(outside, onlyA.x(), onlyA.y(), 4, SelectionColor));
+  // Esc clears the selection and the mark.
+  Form->ExpressionEdit->setFocus();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Escape);
+  EXPECT_EQ(Form->Document->SelectedRow(), -1);
+  EXPECT_FALSE(Near(Form->VisibleViewPicture(), 20, 20, 4, SelectionColor));
+}
+
+TEST_F(LinkedTest, HoverShowsThePointsRowAndAClickSelectsIt) {
+  // Six variables: 64 rows, so the table must scroll to show the chosen one.
+  Form->SetEditorText(QStringLiteral("a & b & c & d & e & f"));
+  QWidget* box = Form->DiagramPaintBox;
+  const QPoint onlyC = InsideOnly(2);
+  QTest::mouseMove(box, onlyC);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 0, b = 0, c = 1, d = 0, e = 0, f = 0 → ложь"));
+  const QPoint centre(box->width() / 2, box->height() / 2); // inside all six
+  QTest::mouseMove(box, centre);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 1, c = 1, d = 1, e = 1, f = 1 → истина"));
+  QTest::mouseClick(box, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(Form->Document->SelectedRow(), 63);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->DockTabSet1->Select(2);
+  EXPECT_EQ(grid->CurrentRow(), 64);
+  EXPECT_LE(grid->TopRow(), 64);
+  EXPECT_LT(64, grid->TopRow() + grid->VisibleRowCount());
+  // A drag is not a click: the selection stays.
+  Form->DockTabSet1->Select(0);
+  QTest::mousePress(box, Qt::LeftButton, {}, onlyC);
+  QTest::mouseMove(box, onlyC + QPoint(30, 0));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, onlyC + QPoint(30, 0));
+  EXPECT_EQ(Form->Document->SelectedRow(), 63);
+}
+
+TEST_F(LinkedTest, SelectionSurvivesTypingWhileTheVariablesStay) {
+  Form->Document->SelectRow(5);
+  Form->ExpressionEdit->setFocus();
+  Form->ExpressionEdit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral(" | a"));
+  EXPECT_EQ(Form->Document->SelectedRow(), 5);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0, c = 1 → истина"));
+  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral(" &")); // an error keeps it too
+  EXPECT_EQ(Form->Document->SelectedRow(), 5);
+  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral(" d"));
+  EXPECT_EQ(Form->Document->SelectedRow(), -1);
+  EXPECT_EQ(RowStatus(), QString());
+}
+
+TEST_F(LinkedTest, LeavingTheDiagramClearsTheHover) {
+  QWidget* box = Form->DiagramPaintBox;
+  const QPoint onlyA = InsideOnly(0);
+  QTest::mouseMove(box, onlyA);
+  ASSERT_TRUE(Form->Document->HoverSet[0]);
+  const TCircle& a = Form->Document->Circles[0];
+  // The thick outline reaches two pixels outside the thin one.
+  const QPoint rim(a.X - a.Radius - 2, a.Y);
+  EXPECT_EQ(At(Form->VisibleViewPicture(), rim.x(), rim.y()), QColor(128, 128, 192));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(box, &leave);
+  EXPECT_TRUE(Form->Document->HoverSet.none());
+  EXPECT_EQ(At(Form->VisibleViewPicture(), rim.x(), rim.y()), QColor(Qt::white));
+  EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
+} // namespace qd

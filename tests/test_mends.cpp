@@ -1,0 +1,195 @@
+// Small mends of the window seen in use, through the real window.
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QTimer>
+
+#include "FormFixture.h"
+#include "ui/QdApplication.h"
+#include "ui/QdControls.h"
+
+namespace qd {
+namespace {
+
+class MendTest : public FormTest {
+protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    Form->Timer1->stop();
+  }
+  QString Status() { return Form->ErrorEdit->toPlainText(); }
+};
+
+TEST_F(MendTest, FocusFrameNeverLandsOnTheHeader) {
+  Form->SetEditorText(QStringLiteral("a & b & c & d & e"));
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  grid->setFocus();
+  grid->SetCurrent(0, 5);
+  // The current row one above the first visible row.
+  grid->SetTopRow(6);
+  ASSERT_EQ(grid->TopRow(), 6);
+  const QImage image = grid->viewport()->grab().toImage();
+  const TRect header = grid->CellRect(0, 0);
+  for (int y = header.Top; y < header.Bottom; ++y)
+    EXPECT_EQ(At(image, header.Left, y), QColor(192, 220, 192)) << y;
+  for (int x = header.Left + 2; x < header.Right - 2; ++x)
+    EXPECT_NE(At(image, x, header.Bottom - 1), QColor(Qt::black)) << x;
+}
+
+TEST_F(MendTest, SmallestWindowKeepsTheControlsApart) {
+  Form->resize(1, 1);
+  QApplication::processEvents();
+  const QSize client = Form->centralWidget()->size();
+  EXPECT_GT(client.width(), 300);
+  EXPECT_GT(client.height(), 200);
+  auto apart = [](QWidget* left, QWidget* right) {
+    return left->geometry().right() < right->geometry().left();
+  };
+  EXPECT_TRUE(apart(Form->ExpressionEdit, Form->ClearButton));
+  EXPECT_TRUE(apart(Form->Label2, Form->ErrorEdit));
+  EXPECT_TRUE(apart(Form->StatusLabel, Form->CheckBox1));
+  Form->Timer1Timer(); // the longer status text
+  EXPECT_TRUE(apart(Form->StatusLabel, Form->CheckBox1));
+  EXPECT_LE(Form->DockTabSet1->sizeHint().width(), Form->DockTabSet1->width());
+  EXPECT_LT(Form->DiagramPaintBox->geometry().bottom(), Form->CheckBox1->geometry().top());
+  EXPECT_GT(Form->DiagramPaintBox->height(), 100);
+}
+
+TEST_F(MendTest, LongLabelStaysInsideTheDiagram) {
+  const QString name = QStringLiteral("averyveryverylongvariablename");
+  Form->SetEditorText(name);
+  Form->Timer1Timer();
+  const QImage& bitmap = Form->DiagramPaintBox->Bitmap->Image();
+  // The whole label is there: as many dark pixels as the name drawn alone.
+  QImage alone(bitmap.width(), 60, QImage::Format_RGB32);
+  TCanvas canvas(alone);
+  canvas.SetFont(Form->DiagramPaintBox->Bitmap->Canvas().Font());
+  canvas.SetBrushColor(Qt::white);
+  canvas.FillRect({0, 0, alone.width(), alone.height()});
+  canvas.TextOut(5, 5, name);
+  auto dark = [](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        count += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    return count;
+  };
+  ASSERT_GT(dark(alone), 50);
+  EXPECT_EQ(dark(bitmap), dark(alone));
+}
+
+TEST_F(MendTest, ShortenedHeaderEndsWithAnEllipsis) {
+  const QString name = QStringLiteral("averyveryverylongname");
+  Form->SetEditorText(name + QStringLiteral(" | b"));
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  const TRect cell = grid->CellRect(0, 0);
+  const QImage image = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The longest start of the name that fits with the ellipsis, drawn as the header draws it.
+  QImage expected(cell.Right - cell.Left, cell.Bottom - cell.Top, QImage::Format_RGB32);
+  TCanvas canvas(expected);
+  canvas.SetFont(grid->font());
+  QString shown;
+  for (qsizetype n = name.size() - 1; n > 0 && shown.isEmpty(); --n) {
+    const QString candidate = name.left(n) + QChar(0x2026);
+    if (expected.width() / 2 - canvas.TextWidth(candidate) / 2 > 1)
+      shown = candidate;
+  }
+  ASSERT_FALSE(shown.isEmpty());
+  canvas.SetBrushColor(QColor(192, 220, 192));
+  canvas.FillRect({0, 0, expected.width(), expected.height()});
+  canvas.SetFontColor(Qt::black);
+  canvas.TextOut(expected.width() / 2 - canvas.TextWidth(shown) / 2,
+                 expected.height() / 2 - canvas.TextHeight(shown) / 2, shown);
+  EXPECT_EQ(image.copy(cell.Left, cell.Top, expected.width(), expected.height()), expected);
+}
+
+TEST_F(MendTest, AfterAnErrorTheViewsSayTheyShowTheLastValidFormula) {
+  EXPECT_FALSE(Form->StaleLabel->isVisible());
+  Form->SetEditorText(QStringLiteral("a & b &"));
+  EXPECT_TRUE(Form->StaleLabel->isVisible());
+  EXPECT_EQ(Form->StaleLabel->text(), QStringLiteral("показана последняя верная формула"));
+  // It lies over the views' area, in every view but the manual.
+  const QRect views = Form->DiagramPaintBox->geometry();
+  EXPECT_TRUE(views.contains(Form->StaleLabel->geometry()));
+  for (int tab : {1, 2}) {
+    Form->DockTabSet1->Select(tab);
+    EXPECT_TRUE(Form->StaleLabel->isVisible()) << tab;
+  }
+  Form->DockTabSet1->Select(3);
+  EXPECT_FALSE(Form->StaleLabel->isVisible());
+  Form->DockTabSet1->Select(0);
+  Form->SetEditorText(QStringLiteral("a & b"));
+  EXPECT_FALSE(Form->StaleLabel->isVisible());
+}
+
+TEST_F(MendTest, CommonMistakesGetAHintAfterTheMessage) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* status;
+  } cases[] = {
+      {"Cyrillic name", "a & б", "Ожидается операнд — русские буквы в именах не допускаются"},
+      {"Cyrillic letter inside a name", "xж & y",
+       "Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\" — русские буквы в "
+       "именах не допускаются"},
+      {"arrow written =>", "a => b", "Ожидается операнд — импликация пишется -> или imp"},
+      {"name after a 1", "1a & b",
+       "Ожидалось: \"конец выражения\", a найдено: \"имя переменной\" — имя переменной не может "
+       "начинаться с цифры"},
+      {"name starting with 2", "2x | y",
+       "Ожидается операнд — имя переменной не может начинаться с цифры"},
+      {"no hint", "a & & b", "Ожидается операнд"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMimeData data;
+    data.setText(QString::fromUtf8(c.text));
+    Form->ExpressionEdit->selectAll();
+    Form->ExpressionEdit->insertFromMimeData(&data);
+    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+  }
+}
+
+// The window face reads evenly: inside a word no letter stands apart from
+// its neighbour by a blank column more than the others ("си мвол").
+TEST_F(MendTest, LettersStandEvenly) {
+  const QFont face = Form->font();
+  for (const char* word : {"символ", "эквивалентности", "диаграммы", "неизвестный", "Формула"}) {
+    SCOPED_TRACE(word);
+    QImage image(300, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(face);
+    painter.setPen(Qt::black);
+    painter.drawText(5, 20, QString::fromUtf8(word));
+    painter.end();
+    int first = -1, last = -1, gap = 0, widest = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = 0; y < image.height(); ++y)
+        ink = ink || qGray(image.pixel(x, y)) < 200;
+      if (!ink) {
+        ++gap;
+        continue;
+      }
+      if (first >= 0)
+        widest = std::max(widest, gap);
+      first = first < 0 ? x : first;
+      last = x;
+      gap = 0;
+    }
+    ASSERT_GT(last, first);
+    EXPECT_LE(widest, 1);
+  }
+  // The drop-down menus use the face of the menu bar.
+  for (QMenu* menu : {Form->N1, Form->N2})
+    EXPECT_EQ(menu->font().family(), face.family());
+}
+
+} // namespace
+} // namespace qd
