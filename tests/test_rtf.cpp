@@ -88,5 +88,27 @@ TEST(RtfReader, MalformedInputNeverFails) {
   }
 }
 
+// A window of the text is read with its runs in their places: each run read
+// is a run of the whole text, or the part of one that the window cut.
+TEST(RtfReader, WindowKeepsTheRunsInTheirPlaces) {
+  const std::string text = "alpha & \xF0\x9F\x98\x80 | \xD0\xB6 & not (beta -> TRUE) | gamma";
+  const std::string echo = Echo(text);
+  const TRtfText whole = ReadRtf(echo);
+  for (qsizetype from : {0, 5, 9, 12, 20}) {
+    SCOPED_TRACE(from);
+    const TRtfText part = ReadRtf(echo, from, from + 8);
+    ASSERT_FALSE(part.Runs.empty());
+    EXPECT_LE(part.TextStart, from);
+    EXPECT_EQ(part.Text, whole.Text.mid(part.TextStart, part.Text.size()));
+    for (const TRtfRun& run : part.Runs) {
+      const TRtfRun& same = RunAt(whole, run.Start);
+      EXPECT_EQ(same.Bold, run.Bold);
+      EXPECT_EQ(same.Color, run.Color);
+      EXPECT_LE(same.Start + same.Length, whole.Text.size());
+      EXPECT_LE(run.Start + run.Length, same.Start + same.Length);
+    }
+  }
+}
+
 } // namespace
 } // namespace qd

@@ -19,7 +19,7 @@ constexpr qsizetype GreyLength = 1000;
 TEchoHighlighter::TEchoHighlighter(QTextEdit& editor) : QObject(&editor), FEditor(editor) {
   // A long text is formatted where it is looked at.
   auto follow = [this] {
-    if (FFollowPending || FRich.Text.size() <= WholeTextLimit)
+    if (FFollowPending || FSize <= WholeTextLimit)
       return;
     FFollowPending = true;
     QTimer::singleShot(0, this, [this] {
@@ -47,17 +47,18 @@ const QTextCharFormat& TEchoHighlighter::FormatOf(const TKey& key) {
 }
 
 void TEchoHighlighter::Apply(const std::string& echo, qsizetype errorStart, qsizetype errorEnd) {
-  FRich = ReadRtf(echo);
+  FEcho = echo;
+  QTextDocument* document = FEditor.document();
+  FSize = document->characterCount() - 1;
   FErrorStart = errorStart;
   FErrorEnd = errorStart >= 0 ? errorEnd : -1;
   FGreyEnd = -1;
   if (errorStart >= 0) {
     // 1000 characters, not editor units, are greyed after the span.
-    const QString& text = FRich.Text;
     qsizetype unit = errorEnd;
-    for (qsizetype i = 0; i < GreyLength && unit < text.size(); ++i)
-      unit += text[unit].isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
-    FGreyEnd = std::min(unit, text.size());
+    for (qsizetype i = 0; i < GreyLength && unit < FSize; ++i)
+      unit += QChar(document->characterAt(static_cast<int>(unit))).isHighSurrogate() ? 2 : 1;
+    FGreyEnd = std::min(unit, FSize);
   }
   Format(FEditor.textCursor().position());
 }
@@ -65,7 +66,7 @@ void TEchoHighlighter::Apply(const std::string& echo, qsizetype errorStart, qsiz
 void TEchoHighlighter::FollowView() {
   const qsizetype caret = FEditor.textCursor().position();
   const qsizetype seen = FEditor.cursorForPosition(QPoint(0, 0)).position();
-  const qsizetype margin = WindowReach / 3, size = FRich.Text.size();
+  const qsizetype margin = WindowReach / 3, size = FSize;
   // Inside the window, not too near an edge of it that is not the text's own.
   auto inside = [&](qsizetype from, qsizetype to) {
     return (from >= FLow + margin || (FLow == 0 && from >= 0)) &&
@@ -80,10 +81,10 @@ void TEchoHighlighter::FollowView() {
 }
 
 void TEchoHighlighter::Format(qsizetype centre) {
-  const QString& text = FRich.Text;
-  const qsizetype size = text.size();
+  const qsizetype size = FSize;
   FLow = size <= WholeTextLimit ? 0 : std::max<qsizetype>(centre - WindowReach, 0);
   FHigh = size <= WholeTextLimit ? size : std::min(centre + WindowReach, size);
+  FRich = ReadRtf(FEcho, FLow, FHigh);
 
   // The pieces of the runs inside the window, cut where the error's marks begin and end.
   std::vector<QTextLayout::FormatRange> ranges;

@@ -41,7 +41,9 @@ private:
   void FollowView();
 
   QTextEdit& FEditor;
-  TRtfText FRich;
+  std::string FEcho;
+  qsizetype FSize = 0; // the text's length in editor units
+  TRtfText FRich;      // the echo's runs inside the window
   qsizetype FErrorStart = -1, FErrorEnd = -1, FGreyEnd = -1;
   qsizetype FLow = 0, FHigh = 0; // the formatted window
   std::vector<int> FFormatted;   // blocks that carry formats

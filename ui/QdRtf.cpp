@@ -1,6 +1,7 @@
 #include "ui/QdRtf.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace qd {
@@ -20,8 +21,13 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 } // namespace
 
 TRtfText ReadRtf(std::string_view rtf) {
+  return ReadRtf(rtf, 0, std::numeric_limits<qsizetype>::max());
+}
+
+TRtfText ReadRtf(std::string_view rtf, qsizetype from, qsizetype to) {
   TRtfText out;
-  out.Text.reserve(static_cast<qsizetype>(rtf.size() / 2));
+  qsizetype position = 0; // UTF-16 units of the whole text so far
+  bool started = false;
   std::vector<QColor> colors;
   int red = 0, green = 0, blue = 0;
   std::vector<TFormat> stack;
@@ -32,6 +38,20 @@ TRtfText ReadRtf(std::string_view rtf) {
   auto flush = [&] {
     if (pending.empty())
       return;
+    // A piece wholly outside the window is only counted: one unit per
+    // character, two for one beyond the Basic Multilingual Plane.
+    qsizetype units = 0;
+    for (char b : pending)
+      units += ((b & 0xC0) != 0x80 ? 1 : 0) + ((b & 0xF8) == 0xF0 ? 1 : 0);
+    if (position + units <= from || position >= to) {
+      position += units;
+      pending.clear();
+      return;
+    }
+    if (!started) {
+      out.TextStart = position;
+      started = true;
+    }
     // Most pieces are a token or two of ASCII: they go in without a decoding
     // and an allocation of their own.
     const qsizetype start = out.Text.size();
@@ -44,7 +64,9 @@ TRtfText ReadRtf(std::string_view rtf) {
         pendingFormat.Color >= 0 && static_cast<std::size_t>(pendingFormat.Color) < colors.size()
             ? colors[pendingFormat.Color]
             : QColor();
-    TRtfRun run{start, out.Text.size() - start, pendingFormat.Bold, pendingFormat.Underline, color};
+    TRtfRun run{out.TextStart + start, out.Text.size() - start, pendingFormat.Bold,
+                pendingFormat.Underline, color};
+    position = out.TextStart + out.Text.size();
     if (!out.Runs.empty()) {
       TRtfRun& last = out.Runs.back();
       if (last.Bold == run.Bold && last.Underline == run.Underline && last.Color == run.Color) {

@@ -22,8 +22,14 @@ struct TRtfRun {
 struct TRtfText {
   QString Text;
   std::vector<TRtfRun> Runs; // cover Text in order; neighbours differ in format
+  qsizetype TextStart = 0;   // where Text begins in the whole text
 };
 
 TRtfText ReadRtf(std::string_view rtf);
+
+// Reads only the pieces of text that reach into [from, to) (UTF-16 units of
+// the whole text), counting the others: the runs keep their places in the
+// whole text, and Text holds the pieces read, from TextStart.
+TRtfText ReadRtf(std::string_view rtf, qsizetype from, qsizetype to);
 
 } // namespace qd
