@@ -249,26 +249,23 @@ void TBitSlicedProgram::Evaluate(std::uint64_t firstWord, std::span<std::uint64_
   }
 }
 
-std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
-                                               const TWorkControl& control) {
-  TTruthVector result(program.ColumnCount());
-  const std::size_t total = result.Words.size();
+bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
+                  const std::function<void(std::uint64_t firstWord, std::size_t count)>& work) {
   // Chunks small enough to stop and report often, large enough to be cheap.
-  constexpr std::size_t ChunkWords = std::size_t{1} << 14;
-  const std::size_t chunks = (total + ChunkWords - 1) / ChunkWords;
-  std::atomic<std::size_t> next{0}, finished{0};
+  constexpr std::uint64_t ChunkWords = std::uint64_t{1} << 14;
+  const std::uint64_t chunks = (totalWords + ChunkWords - 1) / ChunkWords;
+  std::atomic<std::uint64_t> next{0}, finished{0};
   std::atomic<bool> stopped{false};
   const auto caller = std::this_thread::get_id();
-  auto work = [&] {
-    for (std::size_t c; (c = next.fetch_add(1)) < chunks;) {
-      if (control.Stopped()) {
+  auto run = [&] {
+    for (std::uint64_t c; (c = next.fetch_add(1)) < chunks;) {
+      if (stopped || control.Stopped()) {
         stopped = true;
         return;
       }
-      const std::size_t first = c * ChunkWords;
-      const std::size_t count = std::min(ChunkWords, total - first);
-      program.Evaluate(first, std::span(result.Words).subspan(first, count));
-      const std::size_t done = finished.fetch_add(1) + 1;
+      const std::uint64_t first = c * ChunkWords;
+      work(first, static_cast<std::size_t>(std::min(ChunkWords, totalWords - first)));
+      const std::uint64_t done = finished.fetch_add(1) + 1;
       if (control.Progress && std::this_thread::get_id() == caller)
         control.Progress(static_cast<double>(done) / static_cast<double>(chunks));
     }
@@ -277,10 +274,20 @@ std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
   const unsigned threads = chunks > 1 ? std::min(4u, cores) : 1;
   std::vector<std::jthread> helpers;
   for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back(work);
-  work();
+    helpers.emplace_back(run);
+  run();
   helpers.clear();
-  if (stopped || control.Stopped())
+  return !stopped && !control.Stopped();
+}
+
+std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
+                                               const TWorkControl& control) {
+  TTruthVector result(program.ColumnCount());
+  const bool done =
+      ForEachChunk(result.Words.size(), control, [&](std::uint64_t first, std::size_t count) {
+        program.Evaluate(first, std::span(result.Words).subspan(first, count));
+      });
+  if (!done)
     return std::nullopt;
   return result;
 }

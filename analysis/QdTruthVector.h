@@ -66,6 +66,11 @@ private:
   std::unique_ptr<TImpl> FImpl;
 };
 
+// Runs work over the words [0, totalWords) in chunks, on every core (up to
+// four), checking the stop flag between chunks. False when stopped.
+bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
+                  const std::function<void(std::uint64_t firstWord, std::size_t count)>& work);
+
 // The whole table, on both cores when it is large. Empty when stopped.
 std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
                                                const TWorkControl& control = {});
