@@ -36,6 +36,7 @@ struct TSatEncoder::TImpl final : TExpressionVisitor {
   int Literal = 0;
   std::span<const std::int32_t> Columns;
   std::unordered_map<TGateKey, int, TGateHash> Gates;
+  std::unordered_map<int, std::pair<int, int>> AndInputs; // and-gate variable -> its inputs
 
   explicit TImpl(std::int32_t columnCount)
       : ColumnCount(columnCount), True(columnCount + 1), Next(columnCount + 2) {
@@ -58,14 +59,33 @@ struct TSatEncoder::TImpl final : TExpressionVisitor {
       return a;
     if (a > b)
       std::swap(a, b);
+    if (const int x = XorOfAnds(a, b))
+      return x;
     const auto [it, added] = Gates.try_emplace(Key(0, a, b), Next);
     if (added) {
       const int g = Next++;
       Clause({-g, a});
       Clause({-g, b});
       Clause({g, -a, -b});
+      AndInputs.emplace(g, std::pair(a, b));
     }
     return it->second;
+  }
+
+  // !(p & q) & !(!p & !q) is p xor q, and !(p & !q) & !(!p & q) is its
+  // negation: spelled-out exclusive ors become one xor gate again, which
+  // equivalence checks against a written xor find at once.
+  int XorOfAnds(int a, int b) {
+    if (a >= 0 || b >= 0)
+      return 0;
+    const auto x = AndInputs.find(-a), y = AndInputs.find(-b);
+    if (x == AndInputs.end() || y == AndInputs.end())
+      return 0;
+    const auto [p, q] = x->second;
+    const auto [r, t] = y->second;
+    if ((r == -p && t == -q) || (r == -q && t == -p))
+      return Xor(p, q);
+    return 0;
   }
 
   int Xor(int a, int b) {

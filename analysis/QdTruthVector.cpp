@@ -177,18 +177,48 @@ std::int32_t TBitSlicedProgram::ColumnCount() const { return FImpl->ColumnCount;
 
 namespace {
 
-// Fills words [firstWord, firstWord + count) of the column's pattern.
-void LoadColumn(std::uint64_t* out, std::size_t count, std::uint64_t firstWord, std::int32_t column,
-                std::int32_t columnCount) {
+// A slot of a block is either a vector of words or one constant for the whole
+// block: columns of the high bits are constant across a block, and folding
+// them spares about half the work on large tables.
+enum class TSlotKind : std::uint8_t { Words, Zero, One };
+
+// Loads the column's pattern for words [firstWord, firstWord + count).
+TSlotKind LoadColumn(std::uint64_t* out, std::size_t count, std::uint64_t firstWord,
+                     std::int32_t column, std::int32_t columnCount) {
   const std::int32_t bit = columnCount - 1 - column;
-  if (column < 0 || bit < 0) { // a variable outside the table reads as false
-    std::fill_n(out, count, 0);
-  } else if (bit < 6) {
+  if (column < 0 || bit < 0) // a variable outside the table reads as false
+    return TSlotKind::Zero;
+  if (bit < 6) {
     std::fill_n(out, count, LowPatterns[bit]);
-  } else {
-    const std::int32_t wordBit = bit - 6;
-    for (std::size_t i = 0; i < count; ++i)
-      out[i] = ((firstWord + i) >> wordBit & 1) ? ~std::uint64_t{0} : 0;
+    return TSlotKind::Words;
+  }
+  const std::int32_t wordBit = bit - 6;
+  const std::uint64_t last = firstWord + count - 1;
+  if ((firstWord >> wordBit) == (last >> wordBit))
+    return (firstWord >> wordBit & 1) ? TSlotKind::One : TSlotKind::Zero;
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = ((firstWord + i) >> wordBit & 1) ? ~std::uint64_t{0} : 0;
+  return TSlotKind::Words;
+}
+
+// Each binary operation as its truth table over (first, second) operand:
+// bit 2a + b is its value for a, b.
+constexpr std::uint8_t TruthTableOf(TOp op) {
+  switch (op) {
+  case TOp::Or:
+    return 0b1110;
+  case TOp::And:
+    return 0b1000;
+  case TOp::Xor:
+    return 0b0110;
+  case TOp::Equ:
+    return 0b1001;
+  case TOp::Imp: // first: left, second: right
+    return 0b1011;
+  case TOp::RevImp: // first: right, second: left
+    return 0b1101;
+  default:
+    return 0;
   }
 }
 
@@ -199,11 +229,66 @@ inline void Combine(std::uint64_t* __restrict d, const std::uint64_t* __restrict
     d[i] = f(d[i], s[i]);
 }
 
+void CombineWords(TOp op, std::uint64_t* __restrict d, const std::uint64_t* __restrict s,
+                  std::size_t n) {
+  switch (op) {
+  case TOp::Or:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | b; });
+    break;
+  case TOp::And:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a & b; });
+    break;
+  case TOp::Xor:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a ^ b; });
+    break;
+  case TOp::Equ:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~(a ^ b); });
+    break;
+  case TOp::Imp:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~a | b; });
+    break;
+  case TOp::RevImp:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | ~b; });
+    break;
+  default:
+    break;
+  }
+}
+
+TSlotKind Constant(bool value) { return value ? TSlotKind::One : TSlotKind::Zero; }
+
+// d <- op(d, s) where one side or both are constant over the block.
+TSlotKind CombineWithConstant(TOp op, TSlotKind dKind, std::uint64_t* d, TSlotKind sKind,
+                              const std::uint64_t* s, std::size_t n) {
+  const std::uint8_t table = TruthTableOf(op);
+  auto at = [table](bool a, bool b) { return (table >> (2 * a + b)) & 1; };
+  if (dKind != TSlotKind::Words && sKind != TSlotKind::Words)
+    return Constant(at(dKind == TSlotKind::One, sKind == TSlotKind::One));
+  if (dKind != TSlotKind::Words) { // the result is a function of s alone
+    const bool c = dKind == TSlotKind::One;
+    const bool on0 = at(c, false), on1 = at(c, true);
+    if (on0 == on1)
+      return Constant(on0);
+    for (std::size_t i = 0; i < n; ++i)
+      d[i] = on1 ? s[i] : ~s[i];
+    return TSlotKind::Words;
+  }
+  const bool c = sKind == TSlotKind::One; // a function of d alone
+  const bool on0 = at(false, c), on1 = at(true, c);
+  if (on0 == on1)
+    return Constant(on0);
+  if (!on1)
+    for (std::size_t i = 0; i < n; ++i)
+      d[i] = ~d[i];
+  return TSlotKind::Words;
+}
+
 } // namespace
 
 void TBitSlicedProgram::Evaluate(std::uint64_t firstWord, std::span<std::uint64_t> out) const {
   const TImpl& impl = *FImpl;
   std::vector<std::uint64_t> scratch(static_cast<std::size_t>(impl.Slots) * BlockWords);
+  std::vector<TSlotKind> kinds(static_cast<std::size_t>(impl.Slots));
   const std::uint64_t valid =
       impl.ColumnCount >= 6 ? ~std::uint64_t{0}
                             : (std::uint64_t{1} << (std::uint64_t{1} << impl.ColumnCount)) - 1;
@@ -211,41 +296,34 @@ void TBitSlicedProgram::Evaluate(std::uint64_t firstWord, std::span<std::uint64_
     const std::size_t n = std::min(BlockWords, out.size() - done);
     const std::uint64_t word = firstWord + done;
     for (const TInstruction& in : impl.Code) {
-      std::uint64_t* d = scratch.data() + static_cast<std::size_t>(in.Slot) * BlockWords;
-      const std::uint64_t* s = d + BlockWords;
+      const auto slot = static_cast<std::size_t>(in.Slot);
+      std::uint64_t* d = scratch.data() + slot * BlockWords;
+      TSlotKind& kind = kinds[slot];
       switch (in.Op) {
       case TOp::Variable:
-        LoadColumn(d, n, word, in.Argument, impl.ColumnCount);
+        kind = LoadColumn(d, n, word, in.Argument, impl.ColumnCount);
         break;
       case TOp::Constant:
-        std::fill_n(d, n, in.Argument ? ~std::uint64_t{0} : 0);
+        kind = Constant(in.Argument != 0);
         break;
       case TOp::Not:
-        for (std::size_t i = 0; i < n; ++i)
-          d[i] = ~d[i];
+        if (kind == TSlotKind::Words)
+          for (std::size_t i = 0; i < n; ++i)
+            d[i] = ~d[i];
+        else
+          kind = Constant(kind == TSlotKind::Zero);
         break;
-      case TOp::Or:
-        Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | b; });
-        break;
-      case TOp::And:
-        Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a & b; });
-        break;
-      case TOp::Xor:
-        Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a ^ b; });
-        break;
-      case TOp::Equ:
-        Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~(a ^ b); });
-        break;
-      case TOp::Imp: // d: left, s: right
-        Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~a | b; });
-        break;
-      case TOp::RevImp: // d: right, s: left
-        Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | ~b; });
-        break;
+      default:
+        if (kind == TSlotKind::Words && kinds[slot + 1] == TSlotKind::Words)
+          CombineWords(in.Op, d, d + BlockWords, n);
+        else
+          kind = CombineWithConstant(in.Op, kind, d, kinds[slot + 1], d + BlockWords, n);
       }
     }
     for (std::size_t i = 0; i < n; ++i)
-      out[done + i] = scratch[i] & valid;
+      out[done + i] = kinds[0] == TSlotKind::Words ? scratch[i] & valid
+                      : kinds[0] == TSlotKind::One ? valid
+                                                   : 0;
   }
 }
 

@@ -19,12 +19,12 @@ TTruthVector ReferenceVector(TExpression& tree, std::int32_t n) {
   return f;
 }
 
-// Random formulas of 0 to 12 variables: the table crosses the one-word and
-// one-block sizes of the bit-sliced evaluation.
+// Random formulas of 0 to 12 variables cross the one-word and one-block sizes
+// of the bit-sliced evaluation; 16 and 17 have columns constant over a block.
 TEST(TruthVector, MatchesRowByRowEvaluation) {
   std::mt19937 random(7);
-  for (std::int32_t n = 0; n <= 12; ++n) {
-    for (int trial = 0; trial < 6; ++trial) {
+  for (std::int32_t n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17}) {
+    for (int trial = 0; trial < (n > 12 ? 3 : 6); ++trial) {
       const std::string text = RandomFormula(random, n, n + 1 + trial * 5);
       TParsed parsed = Parse(text);
       const auto count = static_cast<std::int32_t>(parsed.Names.size());
@@ -384,6 +384,35 @@ TEST(SatClassification, AgreesWithTheTable) {
       EXPECT_FALSE(ReferenceValue(*parsed.Tree, *sat->FalseExample)) << text;
     }
     EXPECT_EQ(sat->TrueExample.has_value(), table.FirstTrue.has_value()) << text;
+  }
+}
+
+} // namespace
+} // namespace qd
+
+namespace qd {
+namespace {
+
+// Spelled-out exclusive ors, which the solver's encoder folds back into xor
+// gates, and near misses that must not fold.
+TEST(Compare, SolverOnSpelledOutXor) {
+  struct {
+    const char* First;
+    const char* Second;
+    bool Equivalent;
+  } const cases[] = {
+      {"a xor b", "a & !b | !a & b", true},
+      {"a xor b", "!(!(a & !b) & !(!a & b))", true},
+      {"a = b", "!(a & !b | !a & b)", true},
+      {"a = b", "a & b | !a & !b", true},
+      {"a xor b", "a & !b | !a & !b", false},
+      {"a xor b", "a & b | !a & !b", false},
+      {"(a xor b) & c", "(a & !b | !a & b) & c", true},
+  };
+  for (const auto& c : cases) {
+    TParsed first = Parse(c.First), second = Parse(c.Second);
+    const auto result = CompareBySat(*first.Tree, first.Names, *second.Tree, second.Names);
+    EXPECT_EQ(result->Equivalent, c.Equivalent) << c.First << " vs " << c.Second;
   }
 }
 
