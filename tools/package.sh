@@ -22,7 +22,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CXXFLAGS="$CPPFLAGS $CXXFLAGS" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCH=OFF
 fi
-cmake --build "$build" -j2 --target quendle qd_install_files
+cmake --build "$build" -j2
 
 out=$PWD/out/package
 rm -rf "$out"
