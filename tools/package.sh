@@ -35,11 +35,16 @@ dpkg-deb --info "$deb" control
 contents=$out/contents
 dpkg-deb -x "$deb" "$contents"
 echo "== desktop-file-validate"
-desktop-file-validate "$contents"/usr/share/applications/*.desktop
+# It exits 0 on warnings and hints, such as a missing main category; any remark fails here.
+remarks=$(desktop-file-validate "$contents"/usr/share/applications/*.desktop 2>&1) || true
+if [ -n "$remarks" ]; then
+  echo "$remarks"
+  exit 1
+fi
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 echo "== lintian"
-lintian --fail-on error "$deb"
+lintian --fail-on error,warning "$deb"
 
 echo "== files"
 # Directories are left out: they follow from the files.
