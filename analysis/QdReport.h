@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct TAnalysisReport {
   TCappedForm Sdnf, Sknf, Zhegalkin;
   TCappedForm ReducedDnf; // Exists is false when its primes took longer than the budget
   TCappedForm MinDnf, MinCnf;
+  TCubes MinDnfTerms, MinCnfTerms;              // whole, for drawing and copying
+  std::shared_ptr<const TTruthVector> Function; // the table all of it was read from
   bool MinExact = true;
   std::array<TPostMembership, 5> Post;
 };

@@ -70,8 +70,7 @@ struct TFlatNode {
 
 class TCompiler {
 public:
-  TCompiler(std::int32_t columnCount, std::span<const std::int32_t> columns)
-      : FColumnCount(columnCount), FColumns(columns) {}
+  explicit TCompiler(std::span<const std::int32_t> columns) : FColumns(columns) {}
 
   QD_DEEP_RECURSION std::int32_t Flatten(TExpression& node) {
     TNodeReader reader;
@@ -128,7 +127,6 @@ private:
     return FColumns[static_cast<std::size_t>(index)];
   }
 
-  std::int32_t FColumnCount;
   std::span<const std::int32_t> FColumns;
 };
 
@@ -163,7 +161,7 @@ TBitSlicedProgram::TBitSlicedProgram(TExpression& tree, std::int32_t columnCount
     : FImpl(std::make_unique<TImpl>()) {
   if (columnCount < 0 || columnCount > MaxTableVariables)
     throw std::length_error("truth table of more than 30 variables");
-  TCompiler compiler(columnCount, columns);
+  TCompiler compiler(columns);
   const std::int32_t root = compiler.Flatten(tree);
   compiler.Generate(root, 0);
   FImpl->ColumnCount = columnCount;
