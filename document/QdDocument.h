@@ -10,13 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "analysis/QdTruthVector.h"
 #include "core/QdCore.h"
 #include "venn/QdCombiner.h"
 
 namespace qd {
 
-// Past this many variables 2^n rows do not fit a 32-bit row count.
-inline constexpr std::int32_t MaxTableVariables = 30;
 
 QString FromUtf8(const std::string& s);
 

@@ -5,7 +5,7 @@
 #   tools/fuzz.sh [seconds-per-target]     (default 20)
 #
 # Environment: QD_FUZZ_BUILD_DIR (default build-fuzz), QD_FUZZ_JOBS (build
-# jobs, default all cores), QD_FUZZ_TARGETS (default "parse eval combiner").
+# jobs, default all cores), QD_FUZZ_TARGETS (default "parse eval combiner analysis").
 # Inputs that fail are kept in <build dir>/artifacts/<target>/, the logs (with
 # libFuzzer's per-function coverage) in <build dir>/logs/, the grown corpora in
 # <build dir>/corpus/. Exits non-zero if any target crashes, hangs or fails a
@@ -20,7 +20,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
 fi
 build=${QD_FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${QD_FUZZ_JOBS:-$(nproc)}
-read -r -a targets <<<"${QD_FUZZ_TARGETS:-parse eval combiner}"
+read -r -a targets <<<"${QD_FUZZ_TARGETS:-parse eval combiner analysis}"
 
 tools/setup-deps.sh clang libclang-rt-14-dev
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every check headless:
 #   0. every C++ file as .clang-format lays it out;
-#   1. the test suite in a release build;
+#   1. the test suite in a release build, then the Debian package built,
+#      validated and its file list compared (tools/package.sh --check);
 #   2. the same suite built with AddressSanitizer (leak checking included)
 #      and UndefinedBehaviorSanitizer, where any report fails the run;
 #   3. each fuzz target for a short while (tools/fuzz.sh).
@@ -18,6 +19,9 @@ echo "== release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2 --timeout 600
+
+echo "== package"
+tools/package.sh --check
 [ "${QD_QUICK:-0}" = 1 ] && exit 0
 
 echo "== sanitizer build and tests"

@@ -1,0 +1,53 @@
+// Perfect normal forms (СДНФ, СКНФ) and the Zhegalkin polynomial.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "analysis/QdCube.h"
+#include "analysis/QdTruthVector.h"
+
+namespace qd {
+
+// The full cube of one row: a term of the СДНФ when the row is true, a clause
+// of the СКНФ (read with ClauseText) when it is false.
+TCube RowCube(std::uint64_t row, std::int32_t variableCount);
+
+// Visits the rows with the given value in table order: the terms of the СДНФ
+// (value true) or the clauses of the СКНФ (value false). Stops when visit
+// returns false.
+void ForEachPerfectTerm(const TTruthVector& f, bool value,
+                        const std::function<bool(std::uint64_t row)>& visit);
+
+// A formula printed with at most MaxTerms terms: Text is the formula of the
+// first terms (text the parser accepts), Omitted how many were left out.
+// Exists is false for the СДНФ of a contradiction and the СКНФ of a tautology.
+struct TCappedForm {
+  bool Exists = true;
+  std::string Text;
+  std::uint64_t Terms = 0;
+  std::uint64_t Omitted = 0;
+};
+
+TCappedForm SdnfText(const TTruthVector& f, const TNames& names, std::uint64_t maxTerms);
+TCappedForm SknfText(const TTruthVector& f, const TNames& names, std::uint64_t maxTerms);
+
+// The algebraic normal form by the Möbius transform: bit m of the result is
+// the coefficient of the monomial of the variables whose bits are set in m
+// (bits numbered as in a row number), so bit 0 is the constant 1.
+TTruthVector ZhegalkinCoefficients(TTruthVector f);
+
+// Visits the monomials with coefficient 1 by degree, then in table order
+// (a & b before a & c before b & c). Stops when visit returns false.
+void ForEachMonomial(const TTruthVector& coefficients,
+                     const std::function<bool(std::uint32_t monomial)>& visit);
+
+// "1" for the empty monomial, else its variables joined by " & ".
+std::string MonomialText(std::uint32_t monomial, const TNames& names);
+
+// The polynomial joined by " xor "; "0" when it has no monomial.
+TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
+                          std::uint64_t maxTerms);
+
+} // namespace qd

@@ -1,0 +1,30 @@
+// Membership in Post's five closed classes, with a witness for each miss.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/QdTruthVector.h"
+
+namespace qd {
+
+enum TPostClass : std::uint8_t { pcT0, pcT1, pcS, pcM, pcL };
+inline constexpr std::array<std::string_view, 5> PostClassNames = {"T0", "T1", "S", "M", "L"};
+
+struct TPostMembership {
+  bool Member = true;
+  // For a miss: the rows that break the class (one for T0/T1, two for S and M,
+  // none for L, whose witness is a monomial of degree two or more).
+  std::vector<std::uint64_t> Rows;
+  std::uint32_t Monomial = 0;
+  std::string Witness; // in words: "f(0,0,0) = 1", "не монотонна: 010 → 1, 011 → 0"
+};
+
+// coefficients: ZhegalkinCoefficients(f), which linearity is read from.
+std::array<TPostMembership, 5> PostClasses(const TTruthVector& f, const TTruthVector& coefficients,
+                                           const TNames& names);
+
+} // namespace qd

@@ -1,0 +1,46 @@
+// Everything the analysis says about one expression, computed in one go for
+// the command line and the analysis window.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/QdClassify.h"
+#include "analysis/QdNormalForms.h"
+#include "analysis/QdPost.h"
+#include "analysis/QdSat.h"
+
+namespace qd {
+
+struct TReportOptions {
+  std::uint64_t MaxTerms = 1000; // terms printed per formula; the rest are counted
+  std::chrono::milliseconds MinimizeBudget{2000};
+  TWorkControl Control;
+};
+
+struct TAnalysisReport {
+  TNames Variables;
+  // Up to MaxTableVariables everything below is filled from the truth table;
+  // past it only the classification, by the solver.
+  bool ByTable = true;
+  TClassification Classification;          // by table
+  std::optional<TSatClassification> BySat; // past the table
+  TCappedForm Sdnf, Sknf, Zhegalkin;
+  TCappedForm ReducedDnf; // Exists is false when its primes took longer than the budget
+  TCappedForm MinDnf, MinCnf;
+  TCubes MinDnfTerms, MinCnfTerms;              // whole, for drawing and copying
+  std::shared_ptr<const TTruthVector> Function; // the table all of it was read from
+  bool MinExact = true;
+  std::array<TPostMembership, 5> Post;
+};
+
+// Empty when stopped.
+std::optional<TAnalysisReport> Analyze(TExpression& tree, const TNames& names,
+                                       const TReportOptions& options = {});
+
+} // namespace qd

@@ -1,0 +1,191 @@
+#include "analysis/QdReportWriter.h"
+
+#include "analysis/QdJson.h"
+
+namespace qd {
+
+namespace {
+
+std::string Assignment(const std::vector<bool>& values, const TNames& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i > 0 ? ", " : "") + names[i] + " = " + (values[i] ? "1" : "0");
+  return text;
+}
+
+std::vector<bool> RowAssignment(std::uint64_t row, std::size_t n) {
+  std::vector<bool> values(n);
+  for (std::size_t i = 0; i < n; ++i)
+    values[i] = (row >> (n - 1 - i)) & 1;
+  return values;
+}
+
+std::string JsonAssignment(const std::optional<std::vector<bool>>& values, const TNames& names) {
+  if (!values)
+    return "null";
+  std::string text = "{";
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i > 0 ? ", " : "") + JsonString(names[i]) + ": " + ((*values)[i] ? "1" : "0");
+  return text + "}";
+}
+
+std::optional<std::vector<bool>> RowValues(const std::optional<std::uint64_t>& row, std::size_t n) {
+  if (!row)
+    return std::nullopt;
+  return RowAssignment(*row, n);
+}
+
+// "формула (ещё N членов)" or the reason it is missing.
+std::string FormLine(const std::string& title, const TCappedForm& form, const char* missing) {
+  std::string line = title + ": ";
+  if (!form.Exists)
+    return line + missing + "\n";
+  line += form.Text;
+  if (form.Omitted > 0)
+    line += " … (ещё " + std::to_string(form.Omitted) + " членов)";
+  return line + "\n";
+}
+
+std::string JsonForm(const TCappedForm& form) {
+  return form.Exists ? JsonString(form.Text) : std::string("null");
+}
+
+std::string JsonBool(bool value) { return value ? "true" : "false"; }
+
+std::string JsonNames(const TNames& names) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i > 0 ? ", " : "") + JsonString(names[i]);
+  return text + "]";
+}
+
+} // namespace
+
+std::string ReportText(const TAnalysisReport& report) {
+  const TNames& names = report.Variables;
+  std::string text = "Переменные: ";
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i > 0 ? ", " : "") + names[i];
+  text += names.empty() ? "нет\n" : "\n";
+  if (!report.ByTable) {
+    const TSatClassification& sat = *report.BySat;
+    text += "Формула: " + std::string(ClassText(sat.Class)) + "\n";
+    if (sat.TrueExample)
+      text += "Пример истинной строки: " + Assignment(*sat.TrueExample, names) + "\n";
+    if (sat.FalseExample)
+      text += "Пример ложной строки: " + Assignment(*sat.FalseExample, names) + "\n";
+    text += "Переменных больше " + std::to_string(MaxTableVariables) +
+            ": таблица истинности не строится, поэтому нормальные формы, полином Жегалкина и "
+            "классы Поста не вычисляются; ответ получен решателем SAT.\n";
+    return text;
+  }
+  const TClassification& c = report.Classification;
+  text += "Формула: " + std::string(ClassText(c.Class)) + "\n";
+  text +=
+      "Истинных строк: " + std::to_string(c.TrueRows) + " из " + std::to_string(c.RowCount) + "\n";
+  if (c.FirstTrue)
+    text +=
+        "Первая истинная строка: " + Assignment(RowAssignment(*c.FirstTrue, names.size()), names) +
+        "\n";
+  if (c.FirstFalse)
+    text +=
+        "Первая ложная строка: " + Assignment(RowAssignment(*c.FirstFalse, names.size()), names) +
+        "\n";
+  text += FormLine("СДНФ", report.Sdnf, "не существует (формула тождественно ложна)");
+  text += FormLine("СКНФ", report.Sknf, "не существует (формула тождественно истинна)");
+  text += FormLine("Сокращённая ДНФ", report.ReducedDnf,
+                   "не построена: простых импликант слишком много");
+  const char* best = report.MinExact ? "" : " (наилучшая найденная)";
+  text += FormLine(std::string("Минимальная ДНФ") + best, report.MinDnf, "");
+  text += FormLine(std::string("Минимальная КНФ") + best, report.MinCnf, "");
+  text += FormLine("Полином Жегалкина", report.Zhegalkin, "");
+  text += "Классы Поста:\n";
+  for (std::size_t i = 0; i < report.Post.size(); ++i) {
+    const TPostMembership& m = report.Post[i];
+    text += "  " + std::string(PostClassNames[i]) + (m.Member ? " ✓" : " ✗");
+    if (!m.Member)
+      text += "  " + m.Witness;
+    text += "\n";
+  }
+  return text;
+}
+
+std::string ReportJson(const TAnalysisReport& report) {
+  const TNames& names = report.Variables;
+  std::string json = "{\"variables\": " + JsonNames(names);
+  if (!report.ByTable) {
+    const TSatClassification& sat = *report.BySat;
+    json += ", \"rows\": null, \"true_rows\": null, \"class\": " + JsonString(ClassKey(sat.Class)) +
+            ", \"sdnf\": null, \"sknf\": null, \"reduced_dnf\": null, \"min_dnf\": null, "
+            "\"min_cnf\": null, \"min_exact\": false, \"zhegalkin\": null, \"post\": null, "
+            "\"method\": \"sat\", \"example_true\": " +
+            JsonAssignment(sat.TrueExample, names) +
+            ", \"example_false\": " + JsonAssignment(sat.FalseExample, names) + "}\n";
+    return json;
+  }
+  const TClassification& c = report.Classification;
+  json +=
+      ", \"rows\": " + std::to_string(c.RowCount) +
+      ", \"true_rows\": " + std::to_string(c.TrueRows) +
+      ", \"class\": " + JsonString(ClassKey(c.Class)) + ", \"sdnf\": " + JsonForm(report.Sdnf) +
+      ", \"sknf\": " + JsonForm(report.Sknf) + ", \"reduced_dnf\": " + JsonForm(report.ReducedDnf) +
+      ", \"min_dnf\": " + JsonForm(report.MinDnf) + ", \"min_cnf\": " + JsonForm(report.MinCnf) +
+      ", \"min_exact\": " + JsonBool(report.MinExact) +
+      ", \"zhegalkin\": " + JsonForm(report.Zhegalkin) + ", \"post\": {";
+  for (std::size_t i = 0; i < report.Post.size(); ++i)
+    json += (i > 0 ? ", " : "") + JsonString(PostClassNames[i]) + ": " +
+            JsonBool(report.Post[i].Member);
+  json += "}, \"post_witness\": {";
+  bool first = true;
+  for (std::size_t i = 0; i < report.Post.size(); ++i) {
+    if (report.Post[i].Member)
+      continue;
+    json += (first ? "" : ", ") + JsonString(PostClassNames[i]) + ": " +
+            JsonString(report.Post[i].Witness);
+    first = false;
+  }
+  json += "}, \"method\": \"table\", \"example_true\": " +
+          JsonAssignment(RowValues(c.FirstTrue, names.size()), names) +
+          ", \"example_false\": " + JsonAssignment(RowValues(c.FirstFalse, names.size()), names);
+  // How many terms each capped formula left out (0: the formula is whole).
+  json += ", \"omitted_terms\": {\"sdnf\": " + std::to_string(report.Sdnf.Omitted) +
+          ", \"sknf\": " + std::to_string(report.Sknf.Omitted) +
+          ", \"reduced_dnf\": " + std::to_string(report.ReducedDnf.Omitted) +
+          ", \"min_dnf\": " + std::to_string(report.MinDnf.Omitted) +
+          ", \"min_cnf\": " + std::to_string(report.MinCnf.Omitted) +
+          ", \"zhegalkin\": " + std::to_string(report.Zhegalkin.Omitted) + "}}\n";
+  return json;
+}
+
+std::string ComparisonText(const TComparison& comparison) {
+  std::string text = comparison.Equivalent ? "Формулы равносильны\n" : "Формулы не равносильны\n";
+  text += std::string("Из первой ") + (comparison.FirstImpliesSecond ? "следует" : "не следует") +
+          " вторая\n";
+  text += std::string("Из второй ") + (comparison.SecondImpliesFirst ? "следует" : "не следует") +
+          " первая\n";
+  if (comparison.Counterexample) {
+    text += comparison.Method == TCompareMethod::Table ? "Первая строка, где они различаются: "
+                                                       : "Строка, где они различаются: ";
+    text += Assignment(*comparison.Counterexample, comparison.Variables);
+    text += std::string("; первая = ") + (comparison.FirstValue ? "1" : "0") +
+            ", вторая = " + (comparison.SecondValue ? "1" : "0") + "\n";
+  }
+  return text;
+}
+
+std::string ComparisonJson(const TComparison& comparison) {
+  std::string json =
+      "{\"variables\": " + JsonNames(comparison.Variables) +
+      ", \"equivalent\": " + JsonBool(comparison.Equivalent) +
+      ", \"first_implies_second\": " + JsonBool(comparison.FirstImpliesSecond) +
+      ", \"second_implies_first\": " + JsonBool(comparison.SecondImpliesFirst) +
+      ", \"counterexample\": " + JsonAssignment(comparison.Counterexample, comparison.Variables);
+  if (comparison.Counterexample)
+    json += std::string(", \"first_value\": ") + (comparison.FirstValue ? "1" : "0") +
+            ", \"second_value\": " + (comparison.SecondValue ? "1" : "0");
+  json += std::string(", \"method\": ") +
+          (comparison.Method == TCompareMethod::Table ? "\"table\"" : "\"sat\"") + "}\n";
+  return json;
+}
+
+} // namespace qd

@@ -1,0 +1,136 @@
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "ui/QdAnalysisWindow.h"
+#include "views/QdKarnaughView.h"
+
+namespace qd {
+namespace {
+
+// Waits for the analysis that the last change started.
+bool WaitForResult(TAnalysisWindow& window, int timeoutMs = 20000) {
+  QTest::qWait(TAnalysisWindow::TypingPauseMs + 50);
+  return QTest::qWaitFor([&] { return !window.Busy(); }, timeoutMs);
+}
+
+std::string Thirty() {
+  std::string text;
+  for (int i = 0; i < 30; ++i)
+    text += std::string(i ? (i % 3 ? " & " : " | ") : "") + "v" + static_cast<char>('a' + i % 26) +
+            static_cast<char>('a' + i / 26);
+  return text;
+}
+
+class AnalysisWindowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  }
+  TAnalysisWindow Window;
+};
+
+TEST_F(AnalysisWindowTest, ShowsVerdictAndForms) {
+  Window.FollowText(QStringLiteral("a -> b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_EQ(Window.VerdictText(), QStringLiteral("Формула выполнима и опровержима"));
+  EXPECT_EQ(Window.FormText(QStringLiteral("СДНФ")), QStringLiteral("!a & !b | !a & b | a & b"));
+  EXPECT_EQ(Window.FormText(QStringLiteral("СКНФ")), QStringLiteral("!a | b"));
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("!a | b"));
+  EXPECT_EQ(Window.FormText(QStringLiteral("Полином Жегалкина")),
+            QStringLiteral("1 xor a xor a & b"));
+  Window.FollowText(QStringLiteral("a | !a"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_EQ(Window.VerdictText(), QStringLiteral("Формула тождественно истинна"));
+  EXPECT_TRUE(Window.FormText(QStringLiteral("СКНФ")).startsWith(QStringLiteral("не существует")));
+}
+
+TEST_F(AnalysisWindowTest, ErrorKeepsTheLastResultMarked) {
+  Window.FollowText(QStringLiteral("a & b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  Window.FollowText(QStringLiteral("a & "), false);
+  QTest::qWait(TAnalysisWindow::TypingPauseMs + 50);
+  EXPECT_FALSE(Window.Busy());
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("a & b"));
+  const auto labels = Window.findChildren<QLabel*>();
+  const bool marked = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+    return label->isVisible() && label->text().contains(QStringLiteral("последней верной"));
+  });
+  EXPECT_TRUE(marked);
+}
+
+TEST_F(AnalysisWindowTest, KarnaughCellClickSelectsItsRow) {
+  Window.FollowText(QStringLiteral("a & b | c & d"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  TKarnaughView* map = Window.KarnaughView();
+  ASSERT_TRUE(map->isVisible());
+  QSignalSpy rows(&Window, &TAnalysisWindow::RowClicked);
+  QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect(0b1011).center());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.last().at(0).toLongLong(), 0b1011);
+}
+
+TEST_F(AnalysisWindowTest, ComparesWithASecondFormula) {
+  Window.FollowText(QStringLiteral("a -> b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QTest::keyClicks(Window.ComparisonEdit(), QStringLiteral("!a | b"));
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_TRUE(Window.ComparisonVerdict().contains(QStringLiteral("Формулы равносильны")))
+      << Window.ComparisonVerdict().toStdString();
+  Window.ComparisonEdit()->clear();
+  QTest::keyClicks(Window.ComparisonEdit(), QStringLiteral("b -> a"));
+  ASSERT_TRUE(WaitForResult(Window));
+  const QString verdict = Window.ComparisonVerdict();
+  EXPECT_TRUE(verdict.contains(QStringLiteral("Формулы не равносильны")));
+  EXPECT_TRUE(verdict.contains(QStringLiteral("<a href=\"row:1\">a = 0, b = 1</a>: первая = 1, "
+                                              "вторая = 0")))
+      << verdict.toStdString();
+}
+
+// Thirty variables take a while: the progress bar appears, the event loop
+// keeps answering, and cancelling ends the work.
+TEST_F(AnalysisWindowTest, LongWorkCanBeCancelledAndNeverBlocks) {
+  Window.FollowText(QString::fromStdString(Thirty()), true);
+  QTest::qWait(TAnalysisWindow::TypingPauseMs + 20);
+  ASSERT_TRUE(Window.Busy());
+  // The longest gap between ticks of a 10 ms timer while the work runs.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0, worst = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    worst = std::max(worst, clock.elapsed() - last);
+    last = clock.elapsed();
+  });
+  tick.start(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.CancelButton()->isVisible(); }, 5000));
+  QTest::qWait(300);
+  tick.stop();
+  EXPECT_LE(worst, 50) << "the event loop stalled for " << worst << " ms";
+  EXPECT_TRUE(Window.ProgressBar()->isVisible());
+  QTest::mouseClick(Window.CancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(Window.Busy());
+  EXPECT_FALSE(Window.CancelButton()->isVisible());
+}
+
+TEST_F(AnalysisWindowTest, BeyondTheTableOnlyTheSolverAnswers) {
+  std::string text = Thirty() + " | vz & !vz & vy";
+  Window.FollowText(QString::fromStdString(text), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_EQ(Window.VerdictText(), QStringLiteral("Формула выполнима и опровержима"));
+  const auto labels = Window.findChildren<QLabel*>();
+  const bool why = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+    return label->isVisible() && label->text().contains(QStringLiteral("решателем SAT"));
+  });
+  EXPECT_TRUE(why);
+  EXPECT_FALSE(Window.KarnaughView()->isVisible());
+}
+
+} // namespace
+} // namespace qd

@@ -1,0 +1,111 @@
+#include "ui/QdAnalysisJob.h"
+
+#include <QMetaObject>
+
+#include "parser/QdParser.h"
+
+namespace qd {
+
+namespace {
+
+struct TParsedFormula {
+  TNames Names;
+  std::unique_ptr<TExpression> Tree;
+};
+
+std::optional<TParsedFormula> ParseText(const QString& text) {
+  TParsedFormula parsed;
+  std::string echo;
+  if (!ParseExpression(text.toStdString(), parsed.Names, parsed.Tree, nullptr, echo))
+    return std::nullopt;
+  return parsed;
+}
+
+// The whole analysis of one request; empty when stopped.
+std::shared_ptr<TAnalysisResult> Compute(const QString& formula, const QString& comparand,
+                                         const TWorkControl& control) {
+  auto result = std::make_shared<TAnalysisResult>();
+  result->Formula = formula;
+  auto parsed = ParseText(formula);
+  if (!parsed)
+    return result;
+  result->Names = parsed->Names;
+  TReportOptions options;
+  options.MaxTerms = 200;
+  options.Control = control;
+  result->Report = Analyze(*parsed->Tree, parsed->Names, options);
+  if (!result->Report)
+    return nullptr;
+  result->Function = result->Report->Function;
+  result->MinDnfTerms = result->Report->MinDnfTerms;
+  if (!comparand.trimmed().isEmpty()) {
+    if (auto second = ParseText(comparand)) {
+      result->Comparand = comparand;
+      result->Comparison =
+          Compare(*parsed->Tree, parsed->Names, *second->Tree, second->Names, {control.Stop, {}});
+      if (!result->Comparison)
+        return nullptr;
+    }
+  }
+  return control.Stopped() ? nullptr : result;
+}
+
+} // namespace
+
+TAnalysisJobs::TAnalysisJobs(QObject* parent) : QObject(parent) {
+  qRegisterMetaType<std::shared_ptr<const qd::TAnalysisResult>>();
+}
+
+TAnalysisJobs::~TAnalysisJobs() {
+  for (auto& job : FJobs)
+    job->Stop = true;
+  FJobs.clear(); // each jthread joins; a stopped analysis ends within milliseconds
+}
+
+void TAnalysisJobs::Start(const QString& formula, const QString& comparand) {
+  for (auto& job : FJobs)
+    job->Stop = true;
+  Reap();
+  auto job = std::make_unique<TJob>();
+  const std::uint64_t generation = ++FGeneration;
+  TJob* raw = job.get();
+  FRunning = true;
+  job->Thread = std::jthread([this, raw, generation, formula, comparand] {
+    TWorkControl control{&raw->Stop, [this, generation](double fraction) {
+                           QMetaObject::invokeMethod(this, [this, generation, fraction] {
+                             if (generation == FGeneration)
+                               emit Progress(fraction);
+                           });
+                         }};
+    std::shared_ptr<const TAnalysisResult> result = Compute(formula, comparand, control);
+    raw->Done = true;
+    QMetaObject::invokeMethod(this, [this, generation, result] {
+      Reap();
+      if (generation != FGeneration)
+        return;
+      FRunning = false;
+      if (result)
+        emit Finished(result);
+      else
+        emit Cancelled();
+    });
+  });
+  FJobs.push_back(std::move(job));
+}
+
+void TAnalysisJobs::Cancel() {
+  if (!FRunning)
+    return;
+  for (auto& job : FJobs)
+    job->Stop = true;
+  ++FGeneration; // whatever the stopped job posts is now stale
+  FRunning = false;
+  emit Cancelled();
+}
+
+// Joins the jobs whose threads are done, never waiting on a running one.
+void TAnalysisJobs::Reap() {
+  FJobs.remove_if([](const std::unique_ptr<TJob>& job) { return job->Done.load(); });
+}
+
+} // namespace qd

@@ -1,0 +1,60 @@
+// The analysis window's work, run off the GUI thread: one job at a time, a
+// newer request stopping the older one, progress and results posted back.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <list>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "analysis/QdEquivalence.h"
+#include "analysis/QdReport.h"
+
+namespace qd {
+
+struct TAnalysisResult {
+  QString Formula;
+  TNames Names;
+  std::optional<TAnalysisReport> Report;
+  // From the report, for the Karnaugh map and for copying long forms whole;
+  // empty past the table's reach.
+  std::shared_ptr<const TTruthVector> Function;
+  TCubes MinDnfTerms;
+  QString Comparand; // the second formula, when it parsed
+  std::optional<TComparison> Comparison;
+};
+
+class TAnalysisJobs : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TAnalysisJobs(QObject* parent = nullptr);
+  ~TAnalysisJobs() override;
+
+  // Stops whatever runs and starts on these texts; comparand may be empty.
+  void Start(const QString& formula, const QString& comparand);
+  void Cancel();
+  bool Running() const { return FRunning; }
+
+signals:
+  void Progress(double fraction);
+  void Finished(std::shared_ptr<const qd::TAnalysisResult> result);
+  void Cancelled();
+
+private:
+  struct TJob {
+    std::atomic<bool> Stop{false};
+    std::atomic<bool> Done{false};
+    std::jthread Thread;
+  };
+  void Reap();
+
+  std::list<std::unique_ptr<TJob>> FJobs; // the last one is current
+  std::uint64_t FGeneration = 0;
+  bool FRunning = false;
+};
+
+} // namespace qd

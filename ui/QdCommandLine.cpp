@@ -1,0 +1,206 @@
+#include "ui/QdCommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "analysis/QdEquivalence.h"
+#include "analysis/QdReport.h"
+#include "analysis/QdReportWriter.h"
+#include "analysis/QdTableWriter.h"
+#include "parser/QdParser.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int ExitUsage = 2;
+constexpr int ExitWriteFailed = 3;
+
+struct TParsedFormula {
+  std::unique_ptr<TExpression> Tree;
+  TNames Names;
+};
+
+void Error(const std::string& text) { std::cerr << "quendle: " << text << std::endl; }
+
+// Writes to standard output; false once it can take no more (a closed pipe
+// ends the output quietly, other failures are reported).
+bool Write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size())
+    return true;
+  if (errno != EPIPE)
+    Error(std::string("не удалось записать результат: ") + std::strerror(errno));
+  return false;
+}
+
+int Finish(int code) {
+  if (std::fflush(stdout) != 0 && errno != EPIPE) {
+    Error(std::string("не удалось записать результат: ") + std::strerror(errno));
+    return ExitWriteFailed;
+  }
+  return code;
+}
+
+// The expression argument, or standard input for "-".
+std::string ReadExpression(const QString& argument) {
+  if (argument != QStringLiteral("-"))
+    return argument.toStdString();
+  return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+}
+
+// Parses like the window does; prints the window's message with its 1-based
+// character span on failure.
+std::optional<TParsedFormula> Parse(const QString& argument, const char* which) {
+  TParsedFormula result;
+  std::string message;
+  std::int32_t start = 0, end = 0;
+  std::string echo;
+  const bool ok = ParseExpression(
+      ReadExpression(argument), result.Names, result.Tree,
+      [&](const std::string& text, std::int32_t s, std::int32_t e) {
+        message = text;
+        start = s;
+        end = e;
+      },
+      echo);
+  if (ok)
+    return result;
+  const std::string span = end - 1 > start
+                               ? "символы " + std::to_string(start) + "–" + std::to_string(end - 1)
+                               : "символ " + std::to_string(start);
+  Error(std::string("ошибка ") + which + " (" + span + "): " + message);
+  return std::nullopt;
+}
+
+int Table(const QCommandLineParser& parser, const QString& argument) {
+  const std::string formatName = parser.isSet("format") ? parser.value("format").toStdString()
+                                 : parser.isSet("json") ? "json"
+                                                        : "text";
+  const auto format = TableFormatByName(formatName);
+  if (!format) {
+    Error("неизвестный формат таблицы: " + formatName +
+          " (text, csv, tsv, markdown, latex или json)");
+    return ExitUsage;
+  }
+  const auto formula = Parse(argument, "в выражении");
+  if (!formula)
+    return ExitUsage;
+  if (formula->Names.size() > static_cast<std::size_t>(MaxTableVariables)) {
+    Error("таблица истинности строится не более чем для " + std::to_string(MaxTableVariables) +
+          " переменных, а в выражении их " + std::to_string(formula->Names.size()));
+    return ExitUsage;
+  }
+  const TBitSlicedProgram program(*formula->Tree, static_cast<std::int32_t>(formula->Names.size()));
+  WriteTruthTable(program, formula->Names, *format, Write);
+  return Finish(0);
+}
+
+int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms) {
+  const auto formula = Parse(argument, "в выражении");
+  if (!formula)
+    return ExitUsage;
+  TReportOptions options;
+  options.MaxTerms = maxTerms;
+  const auto report = qd::Analyze(*formula->Tree, formula->Names, options);
+  Write(parser.isSet("json") ? ReportJson(*report) : ReportText(*report));
+  return Finish(0);
+}
+
+int Equiv(const QCommandLineParser& parser, const QString& first, const QString& second) {
+  const auto a = Parse(first, "в первом выражении");
+  if (!a)
+    return ExitUsage;
+  const auto b = Parse(second, "во втором выражении");
+  if (!b)
+    return ExitUsage;
+  const auto comparison = Compare(*a->Tree, a->Names, *b->Tree, b->Names);
+  Write(parser.isSet("json") ? ComparisonJson(*comparison) : ComparisonText(*comparison));
+  return Finish(comparison->Equivalent ? 0 : 1);
+}
+
+} // namespace
+
+bool IsCommandLine(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--", 2) == 0)
+      return true;
+  return false;
+}
+
+int RunCommandLine(int argc, char* argv[]) {
+  // A reader that stops early (| head) closes the pipe: writing then fails
+  // with EPIPE, which ends the output quietly instead of killing the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("quendle"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QD_VERSION));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Логический калькулятор: таблица истинности, анализ и сравнение формул.\n"
+                     "Без этих параметров запускается окно программы. Выражение \"-\" читается из "
+                     "стандартного ввода."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOptions({
+      {"table", QStringLiteral("Таблица истинности выражения EXPR.")},
+      {"analyze", QStringLiteral("Свойства выражения EXPR: классификация, СДНФ, СКНФ, "
+                                 "сокращённая и минимальные ДНФ и КНФ, полином Жегалкина, "
+                                 "классы Поста.")},
+      {"equiv", QStringLiteral("Сравнение EXPR1 и EXPR2: равносильность и следование; код "
+                               "выхода 1, если они не равносильны.")},
+      {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
+       QStringLiteral("format")},
+      {"json", QStringLiteral("Вывод в JSON.")},
+      {"max-terms",
+       QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
+       QStringLiteral("n"), QStringLiteral("1000")},
+  });
+  parser.addPositionalArgument(QStringLiteral("EXPR"), QStringLiteral("Выражение или \"-\"."),
+                               QStringLiteral("EXPR [EXPR2]"));
+
+  if (!parser.parse(QCoreApplication::arguments())) {
+    Error(parser.errorText().toStdString());
+    return ExitUsage;
+  }
+  if (parser.isSet("help")) {
+    Write(parser.helpText().toStdString());
+    return Finish(0);
+  }
+  if (parser.isSet("version")) {
+    Write("quendle " QD_VERSION "\n");
+    return Finish(0);
+  }
+  const int modes =
+      int{parser.isSet("table")} + int{parser.isSet("analyze")} + int{parser.isSet("equiv")};
+  if (modes != 1) {
+    Error("укажите ровно один из параметров --table, --analyze, --equiv (справка: --help)");
+    return ExitUsage;
+  }
+  bool numberOk = false;
+  const qulonglong maxTerms = parser.value("max-terms").toULongLong(&numberOk);
+  if (!numberOk || maxTerms == 0) {
+    Error("--max-terms ждёт положительное число");
+    return ExitUsage;
+  }
+  const QStringList arguments = parser.positionalArguments();
+  const qsizetype wanted = parser.isSet("equiv") ? 2 : 1;
+  if (arguments.size() != wanted) {
+    Error(wanted == 2 ? "--equiv ждёт два выражения" : "ожидается одно выражение");
+    return ExitUsage;
+  }
+  if (parser.isSet("table"))
+    return Table(parser, arguments[0]);
+  if (parser.isSet("analyze"))
+    return Analyze(parser, arguments[0], maxTerms);
+  return Equiv(parser, arguments[0], arguments[1]);
+}
+
+} // namespace qd

@@ -1,0 +1,15 @@
+// The program's command line: the truth table, the analysis and the
+// comparison of formulas, printed without starting the window system.
+#pragma once
+
+namespace qd {
+
+// True when the arguments ask for the command line rather than the window:
+// any argument starting with "--" (Qt's own window options take one dash).
+bool IsCommandLine(int argc, char* argv[]);
+
+// Runs it and returns the exit code: 0 done (equivalent), 1 not equivalent,
+// 2 a parse error or bad usage, 3 output that could not be written.
+int RunCommandLine(int argc, char* argv[]);
+
+} // namespace qd
