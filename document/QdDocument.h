@@ -16,7 +16,6 @@
 
 namespace qd {
 
-
 QString FromUtf8(const std::string& s);
 
 class TQuendleDocument : public QObject {

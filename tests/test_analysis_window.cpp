@@ -7,7 +7,9 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "FormFixture.h"
 #include "ui/QdAnalysisWindow.h"
+#include "ui/QdControls.h"
 #include "views/QdKarnaughView.h"
 
 namespace qd {
@@ -130,6 +132,71 @@ TEST_F(AnalysisWindowTest, BeyondTheTableOnlyTheSolverAnswers) {
   });
   EXPECT_TRUE(why);
   EXPECT_FALSE(Window.KarnaughView()->isVisible());
+}
+
+// Through the main window: F2 opens the window, which follows the editor;
+// a row chosen there is the document's selected row.
+class AnalysisFromFormTest : public FormTest {
+protected:
+  TAnalysisWindow& Open() {
+    Form->activateWindow();
+    QTest::keyClick(Form->ExpressionEdit, Qt::Key_F2);
+    EXPECT_NE(Form->AnalysisWindow, nullptr);
+    EXPECT_TRUE(Form->AnalysisWindow->isVisible());
+    return *Form->AnalysisWindow;
+  }
+  void Type(const QString& text) {
+    Form->ExpressionEdit->setFocus();
+    Form->ExpressionEdit->selectAll();
+    QTest::keyClicks(Form->ExpressionEdit, text);
+  }
+};
+
+TEST_F(AnalysisFromFormTest, FollowsTheEditor) {
+  TAnalysisWindow& window = Open();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Анализ формулы"));
+  Type(QStringLiteral("a & !a"));
+  ASSERT_TRUE(WaitForResult(window));
+  EXPECT_EQ(window.VerdictText(), QStringLiteral("Формула тождественно ложна"));
+  Type(QStringLiteral("(a -> b) & (b -> c) -> (a -> c)"));
+  ASSERT_TRUE(WaitForResult(window));
+  EXPECT_EQ(window.VerdictText(), QStringLiteral("Формула тождественно истинна"));
+}
+
+TEST_F(AnalysisFromFormTest, RowChosenInTheWindowIsSelectedInTheTable) {
+  TAnalysisWindow& window = Open();
+  Type(QStringLiteral("a & b | c"));
+  ASSERT_TRUE(WaitForResult(window));
+  TKarnaughView* map = window.KarnaughView();
+  QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect(0b101).center());
+  EXPECT_EQ(Form->Document->SelectedRow(), 0b101);
+  EXPECT_EQ(map->grab().isNull(), false);
+}
+
+TEST_F(AnalysisFromFormTest, IntoTheEditorIsOneUndoableEdit) {
+  TAnalysisWindow& window = Open();
+  Type(QStringLiteral("a & b | a & !b"));
+  ASSERT_TRUE(WaitForResult(window));
+  const auto buttons = window.findChildren<QPushButton*>();
+  QPushButton* intoEditor = nullptr;
+  for (QPushButton* button : buttons) // the first is the СДНФ's, the fourth the minimal ДНФ's
+    if (button->text() == QStringLiteral("В редактор") && button->parentWidget()->isVisible())
+      intoEditor = intoEditor ? intoEditor : button;
+  ASSERT_NE(intoEditor, nullptr);
+  QTest::mouseClick(intoEditor, Qt::LeftButton);
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & !b | a & b"));
+  Form->ExpressionEdit->setFocus();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b | a & !b"));
+}
+
+TEST_F(AnalysisFromFormTest, F3FocusesTheComparison) {
+  Form->activateWindow();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_F3);
+  ASSERT_NE(Form->AnalysisWindow, nullptr);
+  EXPECT_TRUE(Form->AnalysisWindow->isVisible());
+  // The comparison field is the one that takes the keys once the window is active.
+  EXPECT_EQ(Form->AnalysisWindow->focusWidget(), Form->AnalysisWindow->ComparisonEdit());
 }
 
 } // namespace

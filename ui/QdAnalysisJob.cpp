@@ -1,6 +1,7 @@
 #include "ui/QdAnalysisJob.h"
 
 #include <QMetaObject>
+#include <sys/resource.h>
 
 #include "parser/QdParser.h"
 
@@ -71,6 +72,10 @@ void TAnalysisJobs::Start(const QString& formula, const QString& comparand) {
   TJob* raw = job.get();
   FRunning = true;
   job->Thread = std::jthread([this, raw, generation, formula, comparand] {
+    // Below the window's own thread, so that typing never waits for the
+    // analysis; the threads the analysis starts inherit this (Linux keeps a
+    // nice value per thread).
+    setpriority(PRIO_PROCESS, 0, 10);
     TWorkControl control{&raw->Stop, [this, generation](double fraction) {
                            QMetaObject::invokeMethod(this, [this, generation, fraction] {
                              if (generation == FGeneration)

@@ -16,6 +16,7 @@
 #include "analysis/QdMinimize.h"
 #include "analysis/QdNormalForms.h"
 #include "parser/QdParser.h"
+#include "ui/QdHighlighter.h"
 #include "views/QdKarnaughView.h"
 
 namespace qd {
@@ -46,6 +47,14 @@ QString Terms(std::uint64_t count) {
                      : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "члена"
                                                                                   : "членов";
   return QString::number(count) + QChar(u' ') + QString::fromUtf8(word);
+}
+
+// The editor index (UTF-16 units) of a 0-based character index of text.
+qsizetype EditorIndex(const QString& text, std::int32_t character) {
+  qsizetype unit = 0;
+  for (std::int32_t i = 0; i < character && unit < text.size(); ++i)
+    unit += text[unit].isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
+  return std::min(unit, text.size());
 }
 
 // Which form a section shows, to copy it whole.
@@ -197,7 +206,13 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   connect(FComparison, &QLabel::linkActivated, this,
           [this](const QString& link) { emit RowClicked(link.mid(4).toLongLong()); });
   AddSection(QStringLiteral("Сравнение с формулой"), comparison);
+  FComparisonHighlighter = new TEchoHighlighter(*FComparisonEdit);
   connect(FComparisonEdit, &QTextEdit::textChanged, this, [this] {
+    // Formats applied by the highlighter change no text: nothing to redo then.
+    const QString text = FComparisonEdit->toPlainText();
+    if (text == FComparisonText)
+      return;
+    FComparisonText = text;
     HighlightComparison();
     FTypingPause.start();
   });
@@ -455,19 +470,27 @@ QString TAnalysisWindow::WholeForm(const TFormSection& section) const {
   return FromUtf8(ZhegalkinText(ZhegalkinCoefficients(f), names, all).Text);
 }
 
+// The same colours and error marks as the main editor, from the same scanner.
 void TAnalysisWindow::HighlightComparison() {
   const QString text = FComparisonEdit->toPlainText();
-  if (text.trimmed().isEmpty()) {
-    FComparisonError->clear();
-    return;
-  }
   TNames names;
   std::unique_ptr<TExpression> tree;
   std::string echo, message;
-  ParseExpression(
+  std::int32_t start = 0, end = 0;
+  const bool ok = ParseExpression(
       text.toStdString(), names, tree,
-      [&message](const std::string& m, std::int32_t, std::int32_t) { message = m; }, echo);
-  FComparisonError->setText(FromUtf8(message));
+      [&](const std::string& m, std::int32_t s, std::int32_t e) {
+        message = m;
+        start = s;
+        end = e;
+      },
+      echo);
+  const bool empty = text.trimmed().isEmpty();
+  FComparisonError->setText(ok || empty ? QString() : FromUtf8(message));
+  if (ok || empty)
+    FComparisonHighlighter->Apply(echo, -1, -1);
+  else
+    FComparisonHighlighter->Apply(echo, EditorIndex(text, start - 1), EditorIndex(text, end - 1));
 }
 
 void TAnalysisWindow::SetSelectedRow(qint64 row) { FKarnaugh->SetSelectedRow(row); }

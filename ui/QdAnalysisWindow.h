@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace qd {
 
+class TEchoHighlighter;
 class TKarnaughView;
 
 class TAnalysisWindow : public QWidget {
@@ -89,6 +90,8 @@ private:
   TKarnaughView* FKarnaugh = nullptr;
   QLabel* FKarnaughNote = nullptr;
   QTextEdit* FComparisonEdit = nullptr;
+  TEchoHighlighter* FComparisonHighlighter = nullptr; // owned by the edit
+  QString FComparisonText;
   QLabel* FComparisonError = nullptr;
   QLabel* FComparison = nullptr;
 };

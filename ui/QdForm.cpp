@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "help/QdHelp.h"
+#include "ui/QdAnalysisWindow.h"
 #include "ui/QdApplication.h"
 #include "ui/QdControls.h"
 #include "ui/QdHighlighter.h"
@@ -262,6 +263,45 @@ void TQuendleForm::CreateMenu() {
   N3 = N1->addSeparator();
   N4 = N1->addAction(QStringLiteral("Выход"));
   connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+
+  AnalysisMenu = MainMenu1->addMenu(QStringLiteral("Анализ"));
+  AnalysisMenu->setFont(font());
+  PropertiesAction = AnalysisMenu->addAction(QStringLiteral("Свойства формулы…"));
+  PropertiesAction->setShortcut(Qt::Key_F2);
+  connect(PropertiesAction, &QAction::triggered, this, [this] { ShowAnalysis(false); });
+  CompareAction = AnalysisMenu->addAction(QStringLiteral("Сравнить с формулой…"));
+  CompareAction->setShortcut(Qt::Key_F3);
+  connect(CompareAction, &QAction::triggered, this, [this] { ShowAnalysis(true); });
+}
+
+void TQuendleForm::ShowAnalysis(bool compare) {
+  if (AnalysisWindow == nullptr) {
+    AnalysisWindow = new TAnalysisWindow(this);
+    connect(AnalysisWindow, &TAnalysisWindow::RowClicked, this,
+            [this](qint64 row) { Document->SelectRow(row); });
+    connect(AnalysisWindow, &TAnalysisWindow::InsertIntoEditor, this,
+            [this](const QString& formula) { ReplaceEditorText(formula); });
+    connect(Document, &TQuendleDocument::Parsed, AnalysisWindow,
+            [this] { AnalysisWindow->FollowText(Document->Text(), Document->Valid()); });
+    connect(Document, &TQuendleDocument::SelectionChanged, AnalysisWindow,
+            [this] { AnalysisWindow->SetSelectedRow(Document->SelectedRow()); });
+    // The window starts from the last valid formula, which the views show.
+    if (!Document->Valid() && Document->Expression)
+      AnalysisWindow->FollowText(FLastValidText, true);
+    AnalysisWindow->FollowText(Document->Text(), Document->Valid());
+    AnalysisWindow->SetSelectedRow(Document->SelectedRow());
+  }
+  AnalysisWindow->show();
+  AnalysisWindow->raise();
+  AnalysisWindow->activateWindow();
+  if (compare)
+    AnalysisWindow->FocusComparison();
+}
+
+void TQuendleForm::ReplaceEditorText(const QString& text) {
+  QTextCursor cursor(ExpressionEdit->document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
 }
 
 // Controls keep their distance to the edges they are anchored to.
@@ -465,6 +505,7 @@ void TQuendleForm::ExpressionEditChange() {
 void TQuendleForm::TextParsed() {
   const bool ok = Document->Valid();
   if (ok) {
+    FLastValidText = Document->Text();
     SetStatus(QStringLiteral("Выражение составлено верно"), QColor(0, 128, 0));
     FHighlighter->Apply(Document->Echo(), -1, -1);
   } else {

@@ -33,6 +33,7 @@ class QTimer;
 
 namespace qd {
 
+class TAnalysisWindow;
 class TDiagramView;
 class TEchoHighlighter;
 class TExpressionEditor;
@@ -94,6 +95,11 @@ public:
   QAction* N5notcandaxorborbequc1;
   QAction* N3;
   QAction* N4;
+  QMenu* AnalysisMenu;
+  QAction* PropertiesAction; // "Свойства формулы…", F2
+  QAction* CompareAction;    // "Сравнить с формулой…", F3
+  // The analysis window, made on first use; it follows the document.
+  TAnalysisWindow* AnalysisWindow = nullptr;
   // Over the views while the text has an error: they show the last valid formula.
   QLabel* StaleLabel;
   // In the status bar: the selected row, or the point under the mouse on the diagram.
@@ -130,6 +136,10 @@ public:
   void TruthTableGridDrawCell(std::int32_t col, std::int32_t row, const TRect& rect,
                               TCanvas& canvas);
   void Timer1Timer();
+  // Shows the analysis window, its comparison field focused when asked.
+  void ShowAnalysis(bool compare);
+  // Replaces the editor's text as one edit, so that undo takes it back.
+  void ReplaceEditorText(const QString& text);
 
   // Sets the editor's text; the same text again changes and runs nothing.
   void SetEditorText(const QString& text);
@@ -161,6 +171,7 @@ private:
   TEchoHighlighter* FHighlighter;
   std::vector<TPlacement> FPlacements;
   bool FCentred = false;
+  QString FLastValidText; // the text of the expression the views show
   bool FWithHelp;
 };
 
