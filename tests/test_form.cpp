@@ -336,6 +336,12 @@ TEST_F(TreeTest, TreeWiderThanTheBoxScrollsAndZooms) {
   ASSERT_GT(bar->maximum(), 0);
   // Scrolled to the far right, the copy shows the root's right operand, one
   // readable unit in from the right edge on the second level.
+  // A new tree comes into view from its root, at the top.
+  bool root = false;
+  for (int x = 0; x < image.width(); ++x)
+    root = root || At(image, x, TTreeView::MinUnitY - 10) == QColor(240, 192, 192);
+  EXPECT_TRUE(root);
+  bar->setValue(0);
   const QImage left = view->Picture();
   bar->setValue(bar->maximum());
   Form->CopyToClipboardButtonClick();

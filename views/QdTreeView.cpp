@@ -147,8 +147,14 @@ void TTreeView::ExpressionChanged() {
     FDocument.Expression->Accept(metrics);
     FColumns = std::int64_t{FDocument.Expression->LeftWidth} + FDocument.Expression->RightWidth + 2;
     FLevels = FDocument.Expression->Levels;
+    FRootColumn = std::int64_t{FDocument.Expression->LeftWidth} + 1;
   }
   UpdateScrollBars();
+  // A new tree is shown from its root, at the top.
+  const QSize content = ContentSize();
+  const double rootX = static_cast<double>(content.width() / FColumns) * FRootColumn * FZoom;
+  horizontalScrollBar()->setValue(static_cast<int>(rootX) - viewport()->width() / 2);
+  verticalScrollBar()->setValue(0);
 }
 
 QSize TTreeView::ContentSize() const {

@@ -59,7 +59,7 @@ private:
   void UpdateScrollBars();
   const TQuendleDocument& FDocument;
   double FZoom = 1.0;
-  std::int64_t FColumns = 2, FLevels = 1;
+  std::int64_t FColumns = 2, FLevels = 1, FRootColumn = 1;
   QImage FBuffer;
 };
 
