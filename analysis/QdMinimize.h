@@ -1,0 +1,54 @@
+// Prime implicants (сокращённая ДНФ) and minimal ДНФ and КНФ of a truth vector.
+//
+// A form is smaller than another when it has fewer terms; among forms with as
+// many terms, when it has fewer literals. "Minimal" means no smaller form of
+// the function exists, terms being any conjunctions of literals.
+//
+// Cubes are listed in CubeListOrder: fewer literals first, then by the first
+// row of the table they contain (their Value), then the cube over earlier
+// variables first (the larger Care).
+#pragma once
+
+#include <chrono>
+
+#include "analysis/QdCube.h"
+#include "analysis/QdTruthVector.h"
+
+namespace qd {
+
+bool CubeListOrder(const TCube& a, const TCube& b);
+
+// All prime implicants of f in CubeListOrder: none for the function 0, the
+// empty cube for 1. Their number grows like 3^n / n at worst, so callers with
+// many variables set a stop flag; stopped, the list is empty.
+TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {});
+
+struct TMinimizeOptions {
+  // Time for the whole minimisation of a function of more than 10 variables;
+  // at most 10 are always minimised exactly, whatever the budget.
+  std::chrono::milliseconds Budget{2000};
+  // A set stop flag ends the work at its next check (a few milliseconds), and
+  // the result is the cover at hand, completed cheaply, with Exact false.
+  TWorkControl Control;
+};
+
+struct TMinimalForm {
+  // Terms of a ДНФ, or clauses of a КНФ (see MinimalCnf), in CubeListOrder.
+  TCubes Terms;
+  // The form is proved minimal. When false, Terms is still a correct form of
+  // the function: the best found in the budget.
+  bool Exact = false;
+};
+
+// Minimal ДНФ. The function 0 has no terms (DnfText prints "0"), 1 has the
+// empty cube ("1"). Past 10 variables it is exact when the search ends within
+// the budget; past 20 the primes are not enumerated and the form is a greedy
+// cover of prime implicants, never marked exact.
+TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options = {});
+
+// Minimal КНФ: the minimal ДНФ of the negation, each of its cubes read as the
+// clause false exactly on it (print it with CnfText). The function 1 has no
+// clauses ("1"), 0 has the empty clause ("0").
+TMinimalForm MinimalCnf(const TTruthVector& f, const TMinimizeOptions& options = {});
+
+} // namespace qd
