@@ -1,7 +1,8 @@
 // Minimal ДНФ of random functions with about half the rows true: the hardest
-// usual case, whose cyclic core is large. Each iteration minimises the next
-// function of a fixed pool, so the time is the mean over the pool; the
-// counter "exact" is the share of results proved minimal.
+// usual case, whose cyclic core is large. Each benchmark is one function of a
+// fixed pool (the second argument picks it), so the median over the pool can
+// be read from the list; the counter "exact" says whether the result was
+// proved minimal within the default budget.
 //
 //   bench_minimize --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -30,20 +31,27 @@ std::vector<TTruthVector> RandomPool(std::int32_t variables, std::size_t count) 
 
 void BM_MinimalDnf(benchmark::State& state) {
   const auto variables = static_cast<std::int32_t>(state.range(0));
-  const std::vector<TTruthVector> pool = RandomPool(variables, 16);
-  std::size_t next = 0;
-  double exact = 0, terms = 0, runs = 0;
+  const auto index = static_cast<std::size_t>(state.range(1));
+  const TTruthVector f = RandomPool(variables, index + 1)[index];
+  bool exact = true;
+  std::size_t terms = 0;
   for (auto _ : state) {
-    const TMinimalForm form = MinimalDnf(pool[next++ % pool.size()]);
+    const TMinimalForm form = MinimalDnf(f);
     benchmark::DoNotOptimize(form.Terms.data());
-    exact += form.Exact ? 1 : 0;
-    terms += static_cast<double>(form.Terms.size());
-    ++runs;
+    exact = exact && form.Exact;
+    terms = form.Terms.size();
   }
-  state.counters["exact"] = exact / runs;
-  state.counters["terms"] = terms / runs;
+  state.counters["exact"] = exact ? 1 : 0;
+  state.counters["terms"] = static_cast<double>(terms);
 }
-BENCHMARK(BM_MinimalDnf)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalDnf)
+    ->ArgsProduct({{8, 10}, benchmark::CreateDenseRange(0, 8, 1)})
+    ->Unit(benchmark::kMillisecond);
+// Past ten variables the default budget of 2 s bounds each run.
+BENCHMARK(BM_MinimalDnf)
+    ->ArgsProduct({{12}, benchmark::CreateDenseRange(0, 4, 1)})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PrimeImplicants(benchmark::State& state) {
   const auto variables = static_cast<std::int32_t>(state.range(0));
