@@ -91,6 +91,8 @@ private:
     for (std::int32_t p = 0; p < m; ++p)
       MarkPairs(x, m, p);
     Emit(x, m, dropped);
+    if (m == 0)
+      return; // no variable left to drop
     std::uint64_t* child = FLevels[static_cast<std::size_t>(N - m + 1)].data();
     const std::int32_t droppedCount = std::popcount(dropped);
     for (std::int32_t p = firstP; p < m; ++p)
