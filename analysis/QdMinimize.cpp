@@ -336,14 +336,17 @@ struct TCoverMatrix {
 };
 
 // The cheapest cover: essential columns and row and column dominance shrink
-// the matrix to its cyclic core, which splits into independent blocks; each
-// block starts from a greedy cover and is searched by branch and bound on the
-// row with fewest columns, pruned by the cost of rows that share no column.
+// the matrix to its cyclic core, which splits into independent blocks. Each
+// block is solved twice by branch and bound, first for the fewest terms, then
+// for the fewest literals with that many terms, starting from a greedy cover.
+// A node takes forced columns, drops dominated ones, bounds by rows that share
+// no column and by a Lagrangian relaxation (which also fixes columns and
+// suggests covers), and branches on the row with fewest columns.
 class TCoverSolver {
 public:
   TCoverSolver(const TCoverMatrix& matrix, TLimit& limit)
       : M(matrix), FLimit(limit), FStamp(matrix.Columns), FSize(matrix.Columns), FSeen(matrix.Rows),
-        FPrice(matrix.Rows), FRowPosition(matrix.Rows) {}
+        FReducedOf(matrix.Columns), FPrice(matrix.Rows), FRowPosition(matrix.Rows) {}
 
   // The chosen columns; exact when no limit cut the search.
   std::vector<std::int32_t> Solve(bool& exact) {
@@ -850,14 +853,15 @@ private:
     return bound;
   }
 
+  // Tries the row's columns in the order of their reduced costs at this
+  // node: the Lagrangian's favourites first, each excluded from later tries.
   void Branch(const TWords& open, TWords allowed, std::int64_t cost, std::size_t row) {
-    std::vector<std::pair<std::int64_t, std::int32_t>> columns;
+    for (std::size_t i = 0; i < FColumnList.size(); ++i)
+      FReducedOf[FColumnList[i]] = FBestReduced[i];
+    std::vector<std::pair<double, std::int32_t>> columns;
     for (const std::int32_t c : M.RowColumns[row])
-      if (Allowed(allowed, c)) {
-        const auto gain =
-            static_cast<std::int64_t>(CountAnd(M.ColumnRows[static_cast<std::size_t>(c)], open));
-        columns.emplace_back(-gain * 64 + M.Literals[static_cast<std::size_t>(c)], c);
-      }
+      if (Allowed(allowed, c))
+        columns.emplace_back(FReducedOf[static_cast<std::size_t>(c)], c);
     std::sort(columns.begin(), columns.end());
     const std::size_t depth = FPath.size();
     for (const auto& [key, c] : columns) {
@@ -881,6 +885,7 @@ private:
   std::uint32_t FEpoch = 0;
   std::vector<std::size_t> FSize;
   std::vector<std::uint32_t> FSeen;
+  std::vector<double> FReducedOf;
   std::vector<double> FPrice, FLocalPrice, FGradient, FReduced, FBestReduced;
   std::vector<std::size_t> FRowList, FColumnList, FColumnStart;
   std::vector<std::int32_t> FRowPosition, FColumnRows;
