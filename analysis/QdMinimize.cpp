@@ -658,7 +658,7 @@ private:
       FPrice[FRowList[i]] = FLocalPrice[i];
     if (Hopeless(static_cast<double>(cost) + best))
       return false;
-    Heuristic(open, cost);
+    Heuristic(cost);
     // The bound holds for the node as it came; columns taken below must not count twice.
     const double base = static_cast<double>(cost) + best;
     for (std::size_t i = 0; i < FColumnList.size(); ++i) {
@@ -681,7 +681,7 @@ private:
   // A cover of the node from its Lagrangian solution: the columns of negative
   // reduced cost, the rest greedily, then each column that others make
   // redundant dropped, dearest first.
-  void Heuristic(const TWords& open, std::int64_t cost) {
+  void Heuristic(std::int64_t cost) {
     std::vector<std::size_t> order(FColumnList.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
@@ -727,7 +727,6 @@ private:
       total += FCost[FColumnList[i]];
       path.push_back(static_cast<std::int32_t>(FColumnList[i]));
     }
-    (void)open;
     if (total < FBest && path.size() <= FTermLimit) {
       FBest = total;
       FBestPath = std::move(path);
