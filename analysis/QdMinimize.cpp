@@ -338,14 +338,17 @@ struct TCoverMatrix {
 };
 
 // The cheapest cover: essential columns and row and column dominance shrink
-// the matrix to its cyclic core, which splits into independent blocks; each
-// block starts from a greedy cover and is searched by branch and bound on the
-// row with fewest columns, pruned by the cost of rows that share no column.
+// the matrix to its cyclic core, which splits into independent blocks. Each
+// block is solved twice by branch and bound, first for the fewest terms, then
+// for the fewest literals with that many terms, starting from a greedy cover.
+// A node takes forced columns, drops dominated ones, bounds by rows that share
+// no column and by a Lagrangian relaxation (which also fixes columns and
+// suggests covers), and branches on the row with fewest columns.
 class TCoverSolver {
 public:
   TCoverSolver(const TCoverMatrix& matrix, TLimit& limit)
       : M(matrix), FLimit(limit), FStamp(matrix.Columns), FSize(matrix.Columns), FSeen(matrix.Rows),
-        FPrice(matrix.Rows), FRowPosition(matrix.Rows) {}
+        FReducedOf(matrix.Columns), FPrice(matrix.Rows), FRowPosition(matrix.Rows) {}
 
   // The chosen columns; exact when no limit cut the search.
   std::vector<std::int32_t> Solve(bool& exact) {
@@ -659,7 +662,7 @@ private:
       FPrice[FRowList[i]] = FLocalPrice[i];
     if (Hopeless(static_cast<double>(cost) + best))
       return false;
-    Heuristic(open, cost);
+    Heuristic(cost);
     // The bound holds for the node as it came; columns taken below must not count twice.
     const double base = static_cast<double>(cost) + best;
     for (std::size_t i = 0; i < FColumnList.size(); ++i) {
@@ -682,7 +685,7 @@ private:
   // A cover of the node from its Lagrangian solution: the columns of negative
   // reduced cost, the rest greedily, then each column that others make
   // redundant dropped, dearest first.
-  void Heuristic(const TWords& open, std::int64_t cost) {
+  void Heuristic(std::int64_t cost) {
     std::vector<std::size_t> order(FColumnList.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(),
@@ -728,7 +731,6 @@ private:
       total += FCost[FColumnList[i]];
       path.push_back(static_cast<std::int32_t>(FColumnList[i]));
     }
-    (void)open;
     if (total < FBest && path.size() <= FTermLimit) {
       FBest = total;
       FBestPath = std::move(path);
@@ -854,14 +856,15 @@ private:
     return bound;
   }
 
+  // Tries the row's columns in the order of their reduced costs at this
+  // node: the Lagrangian's favourites first, each excluded from later tries.
   void Branch(const TWords& open, TWords allowed, std::int64_t cost, std::size_t row) {
-    std::vector<std::pair<std::int64_t, std::int32_t>> columns;
+    for (std::size_t i = 0; i < FColumnList.size(); ++i)
+      FReducedOf[FColumnList[i]] = FBestReduced[i];
+    std::vector<std::pair<double, std::int32_t>> columns;
     for (const std::int32_t c : M.RowColumns[row])
-      if (Allowed(allowed, c)) {
-        const auto gain =
-            static_cast<std::int64_t>(CountAnd(M.ColumnRows[static_cast<std::size_t>(c)], open));
-        columns.emplace_back(-gain * 64 + M.Literals[static_cast<std::size_t>(c)], c);
-      }
+      if (Allowed(allowed, c))
+        columns.emplace_back(FReducedOf[static_cast<std::size_t>(c)], c);
     std::sort(columns.begin(), columns.end());
     const std::size_t depth = FPath.size();
     for (const auto& [key, c] : columns) {
@@ -885,6 +888,7 @@ private:
   std::uint32_t FEpoch = 0;
   std::vector<std::size_t> FSize;
   std::vector<std::uint32_t> FSeen;
+  std::vector<double> FReducedOf;
   std::vector<double> FPrice, FLocalPrice, FGradient, FReduced, FBestReduced;
   std::vector<std::size_t> FRowList, FColumnList, FColumnStart;
   std::vector<std::int32_t> FRowPosition, FColumnRows;

@@ -24,11 +24,14 @@ bool CubeListOrder(const TCube& a, const TCube& b);
 TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {});
 
 struct TMinimizeOptions {
-  // Time for the whole minimisation of a function of more than 10 variables;
-  // at most 10 are always minimised exactly, whatever the budget.
+  // Time for the search on a function of more than 10 variables; at most 10
+  // are always minimised exactly, whatever the budget. Past the budget the
+  // best cover found is returned; when no list of primes could be made in
+  // time, a greedy cover grown from the rows, whose cost grows with its size.
   std::chrono::milliseconds Budget{2000};
-  // A set stop flag ends the work at its next check (a few milliseconds), and
-  // the result is the cover at hand, completed cheaply, with Exact false.
+  // A set stop flag ends the search at its next check; the result is the
+  // cover at hand, with the rows still open covered by cubes grown only inside
+  // their 64-row word (a few operations per cube), and Exact false.
   TWorkControl Control;
 };
 
