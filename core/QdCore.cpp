@@ -1,8 +1,29 @@
 #include "core/QdCore.h"
 
+#include <new>
 #include <utility>
 
+#include "core/QdNodePool.h"
+
 namespace qd {
+
+static_assert(sizeof(TBinaryExpression) <= NodeSlotSize &&
+              sizeof(TUnaryExpression) <= NodeSlotSize &&
+              sizeof(TConstantExpression) <= NodeSlotSize &&
+              sizeof(TVariableExpression) <= NodeSlotSize);
+static_assert(alignof(TBinaryExpression) <= alignof(void*));
+
+void* TExpression::operator new(std::size_t size) {
+  return size <= NodeSlotSize ? AllocateNodeSlot() : ::operator new(size);
+}
+
+// The virtual destructor passes the size of the node's own class.
+void TExpression::operator delete(void* node, std::size_t size) noexcept {
+  if (size <= NodeSlotSize)
+    FreeNodeSlot(node);
+  else
+    ::operator delete(node);
+}
 
 TBinaryExpression::TBinaryExpression(TBinaryOperator op, std::unique_ptr<TExpression> left,
                                      std::unique_ptr<TExpression> right)
