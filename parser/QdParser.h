@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "core/QdCore.h"
 
@@ -67,30 +67,23 @@ public:
   TNames TakeNames();      // the names, moved out when the scanner is done
 
 private:
-  void Advance(); // steps over the current character; it stays pending until the next Emit
-  void Emit(std::string_view prefix, std::string_view suffix);
-  void SetTokenAndAdvance(TTokenKind kind);
-  void WrapWord(TTokenKind kind);
-  void ScanWord();
   void NextToken();
-  void DecodeCurrent();
+  void ScanWord(std::size_t at, std::size_t end); // the word's kind, and its name's index
+  std::int32_t NameIndex(std::string_view word);
+  void IndexNames(std::size_t slots);
 
-  std::string FText;          // the text; the end mark is its end or a NUL
-  std::size_t FByte = 0;      // byte offset of the current character
-  std::size_t FCharBytes = 0; // byte length of the current character (0 at the end)
+  std::string FText;     // the text; the end mark is its end or a NUL
+  std::size_t FByte = 0; // byte offset of the next character to scan
   std::int32_t FPosition = 1;
   std::int32_t FTokenStart = 1;
-  char32_t FCurrentChar = 0; // code point; invalid bytes read as 0xFFFD
   TTokenKind FToken = tkEnd;
   TNames FNames;
-  std::unordered_map<std::string, std::int32_t> FNameIndex;
+  std::vector<std::int32_t> FNameSlots; // open-addressed index into FNames; -1 is free
   std::int32_t FVariableIndex = 0;
   bool FHasError = false;
   TParseErrorEvent FOnError;
   std::string FRtf; // the echo so far is its first FRtfLength bytes
   std::size_t FRtfLength = 0;
-  std::size_t FPendingStart = 0; // first byte not yet emitted
-  std::string FWord;             // buffer of the word being scanned
 };
 
 class TParser {
