@@ -154,23 +154,28 @@ constexpr unsigned char Lower(char c) {
   return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
 }
 
-// Up to eight lower-case letters packed into one number, to match keywords.
-constexpr std::uint64_t Pack(std::string_view word) {
-  std::uint64_t key = 0;
+// A word as the scanner matches it: its last eight letters lower-cased and
+// packed into one number, which settles a word of up to eight letters, and
+// FNV-1a of all its letters lower-cased.
+struct TWordKey {
+  std::uint64_t Packed = 0;
+  std::uint64_t Hash = 14695981039346656037u;
+  constexpr void Add(char c) {
+    Packed = Packed << 8 | Lower(c);
+    Hash = (Hash ^ Lower(c)) * 1099511628211u;
+  }
+};
+constexpr std::size_t PackedLetters = 8;
+
+constexpr TWordKey KeyOf(std::string_view word) {
+  TWordKey key;
   for (char c : word)
-    key = key << 8 | Lower(c);
+    key.Add(c);
   return key;
 }
 
-// FNV-1a of the lower-cased word.
-constexpr std::uint64_t HashName(std::string_view word) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (char c : word)
-    hash = (hash ^ Lower(c)) * 1099511628211u;
-  return hash;
-}
-
-bool SameName(const std::string& name, std::string_view word) {
+// Whether a lower-case name is the word in any case.
+constexpr bool SameName(std::string_view name, std::string_view word) {
   if (name.size() != word.size())
     return false;
   for (std::size_t i = 0; i < word.size(); ++i)
@@ -179,14 +184,25 @@ bool SameName(const std::string& name, std::string_view word) {
   return true;
 }
 
+// The keywords begin with distinct letters, so the first letter picks the one
+// keyword a word can be.
 struct TKeyword {
-  std::uint64_t Key;
-  TTokenKind Kind;
+  std::uint64_t Packed = 0;
+  std::size_t Length = 0;
+  TTokenKind Kind = tkIdent;
 };
-constexpr TKeyword Keywords[] = {
-    {Pack("or"), tkOr},   {Pack("and"), tkAnd}, {Pack("xor"), tkXor},   {Pack("not"), tkNot},
-    {Pack("equ"), tkEqu}, {Pack("imp"), tkImp}, {Pack("true"), tkTrue}, {Pack("false"), tkFalse}};
-constexpr std::size_t LongestKeyword = 5;
+
+constexpr std::array<TKeyword, 128> MakeKeywords() {
+  std::array<TKeyword, 128> table{};
+  const std::pair<std::string_view, TTokenKind> keywords[] = {
+      {"or", tkOr},   {"and", tkAnd}, {"xor", tkXor},   {"not", tkNot},
+      {"equ", tkEqu}, {"imp", tkImp}, {"true", tkTrue}, {"false", tkFalse}};
+  for (const auto& [text, kind] : keywords)
+    table[static_cast<unsigned char>(text[0])] = {KeyOf(text).Packed, text.size(), kind};
+  return table;
+}
+
+constexpr std::array<TKeyword, 128> Keywords = MakeKeywords();
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are
 // not one (overlong forms, surrogates and code points past U+10FFFF included).
@@ -234,55 +250,56 @@ TScanner::TScanner(std::string text, TParseErrorEvent onError)
 }
 
 // Tells a keyword from a name.
-void TScanner::ScanWord(std::size_t at, std::size_t end) {
-  const std::string_view word(FText.data() + at, end - at);
-  if (word.size() <= LongestKeyword) {
-    const std::uint64_t key = Pack(word);
-    for (const auto& keyword : Keywords) {
-      if (keyword.Key == key) {
-        FToken = keyword.Kind;
-        return;
-      }
-    }
+void TScanner::ScanWord(std::string_view word, std::uint64_t packed, std::uint64_t hash) {
+  const TKeyword& keyword = Keywords[Lower(word[0])];
+  if (keyword.Packed == packed && keyword.Length == word.size()) {
+    FToken = keyword.Kind;
+    return;
   }
   FToken = tkIdent;
-  FVariableIndex = NameIndex(word);
+  FVariableIndex = NameIndex(word, packed, hash);
 }
 
 // Names keep the order of first occurrence; an open-addressed hash index
 // finds a known one without searching the list.
-std::int32_t TScanner::NameIndex(std::string_view word) {
+std::int32_t TScanner::NameIndex(std::string_view word, std::uint64_t packed, std::uint64_t hash) {
   const std::size_t mask = FNameSlots.size() - 1;
-  for (std::size_t slot = HashName(word) & mask;; slot = (slot + 1) & mask) {
-    const std::int32_t index = FNameSlots[slot];
-    if (index >= 0 && SameName(FNames[index], word))
-      return index;
-    if (index < 0) {
-      const auto added = static_cast<std::int32_t>(FNames.size());
-      std::string& name = FNames.emplace_back(word);
-      for (char& c : name)
-        c = static_cast<char>(Lower(c));
-      FNameSlots[slot] = added;
-      if (2 * FNames.size() > FNameSlots.size())
-        IndexNames(2 * FNameSlots.size());
-      return added;
-    }
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const TNameSlot& known = FNameSlots[slot];
+    if (known.Index < 0)
+      return AddName(word, slot);
+    if (known.Packed == packed && known.Length == word.size() &&
+        (word.size() <= PackedLetters || SameName(FNames[known.Index], word)))
+      return known.Index;
   }
+}
+
+std::int32_t TScanner::AddName(std::string_view word, std::size_t slot) {
+  const auto added = static_cast<std::int32_t>(FNames.size());
+  std::string& name = FNames.emplace_back(word);
+  for (char& c : name)
+    c = static_cast<char>(Lower(c));
+  FNameSlots[slot] = {KeyOf(name).Packed, added, word.size()};
+  if (2 * FNames.size() > FNameSlots.size())
+    IndexNames(2 * FNameSlots.size());
+  return added;
 }
 
 // Rebuilds the hash index of the names with the given number of slots, a
 // power of two.
 void TScanner::IndexNames(std::size_t slots) {
-  FNameSlots.assign(slots, -1);
+  FNameSlots.assign(slots, {});
   for (std::size_t i = 0; i < FNames.size(); ++i) {
-    std::size_t slot = HashName(FNames[i]) & (slots - 1);
-    while (FNameSlots[slot] >= 0)
+    const TWordKey key = KeyOf(FNames[i]);
+    std::size_t slot = key.Hash & (slots - 1);
+    while (FNameSlots[slot].Index >= 0)
       slot = (slot + 1) & (slots - 1);
-    FNameSlots[slot] = static_cast<std::int32_t>(i);
+    FNameSlots[slot] = {key.Packed, static_cast<std::int32_t>(i), FNames[i].size()};
   }
 }
 
-void TScanner::NextToken() {
+// Inlined into Expect: it runs once per token.
+[[gnu::always_inline]] inline void TScanner::NextToken() {
   const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
   std::size_t at = FByte;
   char* out = FRtf.data() + FRtfLength;
@@ -326,10 +343,12 @@ void TScanner::NextToken() {
     }
     break;
   case bcWord: {
-    std::size_t end = at + 1;
-    while (Bytes.Class[text[end]] == bcWord)
-      ++end;
-    ScanWord(at, end);
+    std::size_t end = at;
+    TWordKey key;
+    do
+      key.Add(static_cast<char>(text[end++]));
+    while (Bytes.Class[text[end]] == bcWord);
+    ScanWord(std::string_view(FText.data() + at, end - at), key.Packed, key.Hash);
     const TMarkup& markup = FToken == tkIdent                         ? NameMarkup
                             : (FToken == tkTrue || FToken == tkFalse) ? ConstantMarkup
                                                                       : OperatorMarkup;

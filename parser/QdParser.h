@@ -68,9 +68,17 @@ public:
 
 private:
   void NextToken();
-  void ScanWord(std::size_t at, std::size_t end); // the word's kind, and its name's index
-  std::int32_t NameIndex(std::string_view word);
+  // The word's kind, and its name's index; packed and hash as the index keeps them.
+  void ScanWord(std::string_view word, std::uint64_t packed, std::uint64_t hash);
+  std::int32_t NameIndex(std::string_view word, std::uint64_t packed, std::uint64_t hash);
+  std::int32_t AddName(std::string_view word, std::size_t slot);
   void IndexNames(std::size_t slots);
+
+  struct TNameSlot {
+    std::uint64_t Packed = 0; // the name's last eight letters
+    std::int32_t Index = -1;  // into FNames; -1 is a free slot
+    std::size_t Length = 0;
+  };
 
   std::string FText;     // the text; the end mark is its end or a NUL
   std::size_t FByte = 0; // byte offset of the next character to scan
@@ -78,7 +86,7 @@ private:
   std::int32_t FTokenStart = 1;
   TTokenKind FToken = tkEnd;
   TNames FNames;
-  std::vector<std::int32_t> FNameSlots; // open-addressed index into FNames; -1 is free
+  std::vector<TNameSlot> FNameSlots; // open-addressed hash index of FNames
   std::int32_t FVariableIndex = 0;
   bool FHasError = false;
   TParseErrorEvent FOnError;
