@@ -30,7 +30,10 @@ TBinaryExpression::TBinaryExpression(TBinaryOperator op, std::unique_ptr<TExpres
     : Operator(op), Right(std::move(right)), Left(std::move(left)) {}
 
 // Left goes first, then Right, whatever the members' declaration order does.
+// Right is fetched into the cache while the left subtree is freed: freeing a
+// large tree otherwise waits on memory at every node.
 TBinaryExpression::~TBinaryExpression() {
+  __builtin_prefetch(Right.get());
   Left.reset();
   Right.reset();
 }
