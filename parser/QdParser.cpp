@@ -118,6 +118,14 @@ constexpr TMarkup ConstantMarkup{Piece("\\b \\cf1 "), Piece("\\cf0 \\b0", "\\b \
 constexpr TMarkup NameMarkup{Piece("\\cf2 "), Piece("\\cf0 ", "\\b \\b0 ")};
 constexpr TMarkup LoneMinusMarkup{Piece(""), Piece("-", "\\b \\b0 ")}; // the "-" unformatted
 constexpr TPiece Arrow = Piece("->");
+
+// The markup of a word by its kind.
+constexpr std::array<const TMarkup*, 13> WordMarkup = {
+    &OperatorMarkup, &OperatorMarkup, &OperatorMarkup, &OperatorMarkup, &OperatorMarkup,
+    &OperatorMarkup, &ConstantMarkup, &ConstantMarkup, &NameMarkup,     nullptr,
+    nullptr,         nullptr,         nullptr};
+static_assert(WordMarkup[tkImp] == &OperatorMarkup && WordMarkup[tkTrue] == &ConstantMarkup &&
+              WordMarkup[tkFalse] == &ConstantMarkup && WordMarkup[tkIdent] == &NameMarkup);
 constexpr TPiece NoPiece;
 
 // The echo is written straight into a buffer grown ahead, in whole pieces,
@@ -302,20 +310,18 @@ void TScanner::IndexNames(std::size_t slots) {
 [[gnu::always_inline]] inline void TScanner::NextToken() {
   const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
   std::size_t at = FByte;
-  char* out = FRtf.data() + FRtfLength;
   // Spaces and control characters go out as they are, but the last one goes
   // inside the markup of the token after it.
   const std::size_t spaces = at;
   while (Bytes.Class[text[at]] == bcSpace)
     ++at;
-  FPosition += static_cast<std::int32_t>(at - spaces);
-  out = Room(FRtf, out, 5 * (at - spaces));
+  std::int32_t position = FPosition + static_cast<std::int32_t>(at - spaces);
+  char* out = Room(FRtf, FRtf.data() + FRtfLength, 5 * (at - spaces) + 4 * PieceRoom);
   for (std::size_t i = spaces; i + 1 < at; ++i)
     out = Put(out, Bytes.Echo[text[i]]);
   const TPiece& space = at > spaces ? Bytes.Echo[text[at - 1]] : NoPiece;
 
-  FTokenStart = FPosition;
-  out = Room(FRtf, out, 3 * PieceRoom);
+  FTokenStart = position;
   const unsigned char first = text[at];
   switch (Bytes.Class[first]) {
   case bcSpace: // all skipped above
@@ -327,19 +333,19 @@ void TScanner::IndexNames(std::size_t slots) {
     FToken = Bytes.Kind[first];
     out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Bytes.Echo[first]), BoldMarkup.After);
     ++at;
-    ++FPosition;
+    ++position;
     break;
   case bcMinus:
     if (text[at + 1] == '>') {
       FToken = tkImp;
       out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Arrow), BoldMarkup.After);
       at += 2;
-      FPosition += 2;
+      position += 2;
     } else {
       FToken = tkUnknown;
       out = Put(Put(out, space), LoneMinusMarkup.After);
       ++at;
-      ++FPosition;
+      ++position;
     }
     break;
   case bcWord: {
@@ -348,14 +354,15 @@ void TScanner::IndexNames(std::size_t slots) {
     do
       key.Add(static_cast<char>(text[end++]));
     while (Bytes.Class[text[end]] == bcWord);
-    ScanWord(std::string_view(FText.data() + at, end - at), key.Packed, key.Hash);
-    const TMarkup& markup = FToken == tkIdent                         ? NameMarkup
-                            : (FToken == tkTrue || FToken == tkFalse) ? ConstantMarkup
-                                                                      : OperatorMarkup;
-    out = Put(Put(Room(FRtf, out, end - at + 2 * PieceRoom), markup.Before), space);
-    out = PutRun(out, FText.data() + at, end - at, FText.data() + FText.size());
+    const std::size_t length = end - at;
+    ScanWord(std::string_view(FText.data() + at, length), key.Packed, key.Hash);
+    const TMarkup& markup = *WordMarkup[FToken];
+    if (length > PieceRoom)
+      out = Room(FRtf, out, length + 4 * PieceRoom);
+    out = Put(Put(out, markup.Before), space);
+    out = PutRun(out, FText.data() + at, length, FText.data() + FText.size());
     out = Put(out, markup.After);
-    FPosition += static_cast<std::int32_t>(end - at);
+    position += static_cast<std::int32_t>(length);
     at = end;
     break;
   }
@@ -368,11 +375,12 @@ void TScanner::IndexNames(std::size_t slots) {
     std::memcpy(out, text + at, length);
     out = Put(out + length, BoldMarkup.After);
     at += length;
-    ++FPosition;
+    ++position;
     break;
   }
   }
   FByte = at;
+  FPosition = position;
   FRtfLength = static_cast<std::size_t>(out - FRtf.data());
 }
 
