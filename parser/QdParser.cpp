@@ -439,13 +439,14 @@ std::unique_ptr<TExpression> TParser::Parse() {
 }
 
 // A node deeper than the bound is not built: its left operand stands in.
-TParser::TParsed TParser::Combine(TBinaryOperator op, TParsed left, TParsed right) {
+void TParser::Combine(TBinaryOperator op, TParsed& left, TParsed&& right) {
   const std::int32_t depth = std::max(left.Depth, right.Depth) + 1;
   if (depth > MaxNestingDepth) {
     FScanner->ReportError(TooComplexMessage);
-    return left;
+    return;
   }
-  return {NewBinary(op, std::move(left.Tree), std::move(right.Tree)), depth};
+  left.Tree = NewBinary(op, std::move(left.Tree), std::move(right.Tree));
+  left.Depth = depth;
 }
 
 // equivalence ::= implication [ "=" implication ]
@@ -456,7 +457,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseEquivalence() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkEqu);
     TParsed right = ParseImplication();
-    left = Combine(boEqu, std::move(left), std::move(right));
+    Combine(boEqu, left, std::move(right));
   }
   return left;
 }
@@ -469,7 +470,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseImplication() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkImp);
     TParsed right = ParseDisjunction();
-    left = Combine(boImp, std::move(left), std::move(right));
+    Combine(boImp, left, std::move(right));
   }
   return left;
 }
@@ -483,7 +484,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseDisjunction() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(kind);
     TParsed right = ParseConjunction();
-    left = Combine(kind == tkOr ? boOr : boXor, std::move(left), std::move(right));
+    Combine(kind == tkOr ? boOr : boXor, left, std::move(right));
   }
   return left;
 }
@@ -496,7 +497,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseConjunction() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkAnd);
     TParsed right = ParseOperand();
-    left = Combine(boAnd, std::move(left), std::move(right));
+    Combine(boAnd, left, std::move(right));
   }
   return left;
 }

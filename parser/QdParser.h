@@ -110,7 +110,7 @@ private:
   TParsed ParseDisjunction();
   TParsed ParseConjunction();
   TParsed ParseOperand();
-  TParsed Combine(TBinaryOperator op, TParsed left, TParsed right);
+  void Combine(TBinaryOperator op, TParsed& left, TParsed&& right); // into left
   TParsed SkipOperand();
 
   std::unique_ptr<TScanner> FScanner;
