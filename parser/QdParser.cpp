@@ -131,9 +131,13 @@ constexpr TPiece NoPiece;
 // The echo is written straight into a buffer grown ahead, in whole pieces,
 // since this is the innermost loop of every keystroke. Returns where out is
 // once the buffer holds bytes more, and a piece, after it.
+// The buffer's memory is reserved at once but zero-filled a step at a time,
+// so each step is still in the cache when the echo is written over it.
+constexpr std::size_t GrowStep = 1 << 16;
+
 [[gnu::noinline]] char* Grow(std::string& rtf, char* out, std::size_t bytes) {
   const auto length = static_cast<std::size_t>(out - rtf.data());
-  rtf.resize(std::max(2 * rtf.size(), length + bytes + PieceRoom));
+  rtf.resize(std::max(rtf.size() + GrowStep, length + bytes + PieceRoom));
   return rtf.data() + length;
 }
 
@@ -251,7 +255,8 @@ std::size_t Utf8Length(const std::string& s, std::size_t i, char32_t& code) {
 TScanner::TScanner(std::string text, TParseErrorEvent onError)
     : FText(std::move(text)), FOnError(std::move(onError)) {
   // Marked-up tokens take about six times their text, seven with short names.
-  FRtf.resize(RtfHeader.size() + FText.size() * 7 + 64);
+  FRtf.reserve(RtfHeader.size() + FText.size() * 7 + 64);
+  FRtf.resize(RtfHeader.size() + PieceRoom);
   FRtfLength = std::copy(RtfHeader.begin(), RtfHeader.end(), FRtf.begin()) - FRtf.begin();
   IndexNames(16);
   NextToken();
