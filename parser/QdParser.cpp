@@ -292,7 +292,7 @@ std::int32_t TScanner::AddName(std::string_view word, std::size_t slot) {
   std::string& name = FNames.emplace_back(word);
   for (char& c : name)
     c = static_cast<char>(Lower(c));
-  FNameSlots[slot] = {KeyOf(name).Packed, added, word.size()};
+  FNameSlots[slot] = {KeyOf(name).Packed, added, static_cast<std::uint32_t>(word.size())};
   if (2 * FNames.size() > FNameSlots.size())
     IndexNames(2 * FNameSlots.size());
   return added;
@@ -307,7 +307,8 @@ void TScanner::IndexNames(std::size_t slots) {
     std::size_t slot = key.Hash & (slots - 1);
     while (FNameSlots[slot].Index >= 0)
       slot = (slot + 1) & (slots - 1);
-    FNameSlots[slot] = {key.Packed, static_cast<std::int32_t>(i), FNames[i].size()};
+    FNameSlots[slot] = {key.Packed, static_cast<std::int32_t>(i),
+                        static_cast<std::uint32_t>(FNames[i].size())};
   }
 }
 

@@ -77,7 +77,7 @@ private:
   struct TNameSlot {
     std::uint64_t Packed = 0; // the name's last eight letters
     std::int32_t Index = -1;  // into FNames; -1 is a free slot
-    std::size_t Length = 0;
+    std::uint32_t Length = 0; // positions are 32-bit, so no name is longer
   };
 
   std::string FText;     // the text; the end mark is its end or a NUL
