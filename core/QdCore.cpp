@@ -12,15 +12,17 @@ static_assert(sizeof(TBinaryExpression) <= NodeSlotSize &&
               sizeof(TConstantExpression) <= NodeSlotSize &&
               sizeof(TVariableExpression) <= NodeSlotSize);
 static_assert(alignof(TBinaryExpression) <= alignof(void*));
+static_assert(sizeof(TConstantExpression) <= SmallNodeSlotSize &&
+              sizeof(TVariableExpression) <= SmallNodeSlotSize);
 
 void* TExpression::operator new(std::size_t size) {
-  return size <= NodeSlotSize ? AllocateNodeSlot() : ::operator new(size);
+  return size <= NodeSlotSize ? AllocateNodeSlot(size) : ::operator new(size);
 }
 
 // The virtual destructor passes the size of the node's own class.
 void TExpression::operator delete(void* node, std::size_t size) noexcept {
   if (size <= NodeSlotSize)
-    FreeNodeSlot(node);
+    FreeNodeSlot(node, size);
   else
     ::operator delete(node);
 }

@@ -1,5 +1,6 @@
 #include "core/QdNodePool.h"
 
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -26,7 +27,14 @@ struct TSlot {
   TSlot* NextBatch;
   std::size_t BatchCount;
 };
-static_assert(NodeSlotSize % alignof(TSlot) == 0 && NodeSlotSize >= sizeof(TSlot));
+
+// Each size class keeps its own lists: leaves in small slots, the rest in large.
+constexpr std::size_t SlotSizes[] = {SmallNodeSlotSize, NodeSlotSize};
+constexpr std::size_t Classes = std::size(SlotSizes);
+static_assert(SmallNodeSlotSize % alignof(TSlot) == 0 && SmallNodeSlotSize >= sizeof(TSlot) &&
+              NodeSlotSize % alignof(TSlot) == 0);
+
+constexpr std::size_t ClassOf(std::size_t size) { return size > SmallNodeSlotSize ? 1 : 0; }
 
 // Slots travel between a thread and the shared store in lists of this many,
 // so the lock is taken once per batch, not once per node.
@@ -39,7 +47,7 @@ constexpr std::size_t BlockSlots = 16 * BatchSlots;
 struct TSharedStore {
   std::mutex Mutex;
   std::vector<void*> Blocks;
-  TSlot* Batches = nullptr;
+  TSlot* Batches[Classes] = {};
 };
 
 TSharedStore& Shared() {
@@ -54,61 +62,64 @@ struct TThreadCache {
   std::size_t FreeCount = 0;
   TSlot* Spare = nullptr;
 };
-thread_local constinit TThreadCache Cache;
+thread_local constinit TThreadCache Caches[Classes];
 
 // Runs under the store's lock.
-void PushBatch(TSharedStore& shared, TSlot* head, std::size_t count) {
-  QD_UNPOISON(head, NodeSlotSize);
-  head->NextBatch = shared.Batches;
+void PushBatch(TSharedStore& shared, std::size_t cls, TSlot* head, std::size_t count) {
+  QD_UNPOISON(head, SlotSizes[cls]);
+  head->NextBatch = shared.Batches[cls];
   head->BatchCount = count;
-  QD_POISON(head, NodeSlotSize);
-  shared.Batches = head;
+  QD_POISON(head, SlotSizes[cls]);
+  shared.Batches[cls] = head;
 }
 
-void GiveBack(TSlot* head, std::size_t count) noexcept {
+void GiveBack(std::size_t cls, TSlot* head, std::size_t count) noexcept {
   if (head == nullptr)
     return;
   TSharedStore& shared = Shared();
   const std::lock_guard lock(shared.Mutex);
-  PushBatch(shared, head, count);
+  PushBatch(shared, cls, head, count);
 }
 
 // A finished thread's free slots go back to the shared store.
 struct TCacheReturn {
   bool Armed = false;
   ~TCacheReturn() {
-    GiveBack(Cache.Free, Cache.FreeCount);
-    GiveBack(Cache.Spare, BatchSlots);
-    Cache = {};
+    for (std::size_t cls = 0; cls < Classes; ++cls) {
+      GiveBack(cls, Caches[cls].Free, Caches[cls].FreeCount);
+      GiveBack(cls, Caches[cls].Spare, BatchSlots);
+      Caches[cls] = {};
+    }
   }
 };
 thread_local TCacheReturn CacheReturn;
 
 // Links a new block's slots into batches: the first for the caller, the rest
 // for the shared store. Runs under the store's lock.
-TSlot* CarveBlock(TSharedStore& shared) {
+TSlot* CarveBlock(TSharedStore& shared, std::size_t cls) {
+  const std::size_t size = SlotSizes[cls];
   shared.Blocks.reserve(shared.Blocks.size() + 1);
-  auto* const block = static_cast<char*>(::operator new(BlockSlots* NodeSlotSize));
+  auto* const block = static_cast<char*>(::operator new(BlockSlots* size));
   shared.Blocks.push_back(block);
   TSlot* first = nullptr;
   for (std::size_t b = 0; b < BlockSlots / BatchSlots; ++b) {
-    char* const begin = block + b * BatchSlots * NodeSlotSize;
+    char* const begin = block + b * BatchSlots * size;
     TSlot* next = nullptr;
     for (std::size_t i = BatchSlots; i-- > 0;) {
-      auto* const slot = reinterpret_cast<TSlot*>(begin + i * NodeSlotSize);
+      auto* const slot = reinterpret_cast<TSlot*>(begin + i * size);
       slot->Next = next;
       next = slot;
     }
     if (b == 0)
       first = next;
     else
-      PushBatch(shared, next, BatchSlots);
+      PushBatch(shared, cls, next, BatchSlots);
   }
-  QD_POISON(block, BlockSlots * NodeSlotSize);
+  QD_POISON(block, BlockSlots * size);
   return first;
 }
 
-[[gnu::noinline]] void Refill(TThreadCache& cache) {
+void Refill(TThreadCache& cache, std::size_t cls) {
   CacheReturn.Armed = true;
   if (cache.Spare != nullptr) {
     cache.Free = cache.Spare;
@@ -118,49 +129,68 @@ TSlot* CarveBlock(TSharedStore& shared) {
   }
   TSharedStore& shared = Shared();
   const std::lock_guard lock(shared.Mutex);
-  if (shared.Batches == nullptr) {
-    cache.Free = CarveBlock(shared);
+  if (shared.Batches[cls] == nullptr) {
+    cache.Free = CarveBlock(shared, cls);
     cache.FreeCount = BatchSlots;
     return;
   }
-  TSlot* const head = shared.Batches;
-  QD_UNPOISON(head, NodeSlotSize);
-  shared.Batches = head->NextBatch;
+  TSlot* const head = shared.Batches[cls];
+  QD_UNPOISON(head, SlotSizes[cls]);
+  shared.Batches[cls] = head->NextBatch;
   cache.Free = head;
   cache.FreeCount = head->BatchCount;
-  QD_POISON(head, NodeSlotSize);
+  QD_POISON(head, SlotSizes[cls]);
 }
 
-[[gnu::noinline]] void Spill(TThreadCache& cache) {
-  CacheReturn.Armed = true;
-  GiveBack(cache.Spare, BatchSlots);
-  cache.Spare = cache.Free;
-  cache.Free = nullptr;
-  cache.FreeCount = 0;
+void Push(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
+  auto* const free = static_cast<TSlot*>(slot);
+  free->Next = cache.Free;
+  cache.Free = free;
+  ++cache.FreeCount;
+  QD_POISON(free, SlotSizes[cls]);
 }
 
-} // namespace
-
-void* AllocateNodeSlot() {
-  TThreadCache& cache = Cache;
-  if (cache.Free == nullptr) [[unlikely]]
-    Refill(cache);
+// The slow paths of the two calls below, kept out of line so that the fast
+// paths save no registers.
+[[gnu::noinline]] void* RefillAndAllocate(TThreadCache& cache, std::size_t cls) {
+  Refill(cache, cls);
   TSlot* const slot = cache.Free;
-  QD_UNPOISON(slot, NodeSlotSize);
+  QD_UNPOISON(slot, SlotSizes[cls]);
   cache.Free = slot->Next;
   --cache.FreeCount;
   return slot;
 }
 
-void FreeNodeSlot(void* slot) noexcept {
-  TThreadCache& cache = Cache;
+[[gnu::noinline]] void SpillAndFree(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
+  CacheReturn.Armed = true;
+  GiveBack(cls, cache.Spare, BatchSlots);
+  cache.Spare = cache.Free;
+  cache.Free = nullptr;
+  cache.FreeCount = 0;
+  Push(cache, cls, slot);
+}
+
+} // namespace
+
+void* AllocateNodeSlot(std::size_t size) {
+  const std::size_t cls = ClassOf(size);
+  TThreadCache& cache = Caches[cls];
+  TSlot* const slot = cache.Free;
+  if (slot == nullptr) [[unlikely]]
+    return RefillAndAllocate(cache, cls);
+  QD_UNPOISON(slot, SlotSizes[cls]);
+  cache.Free = slot->Next;
+  --cache.FreeCount;
+  return slot;
+}
+
+void FreeNodeSlot(void* slot, std::size_t size) noexcept {
+  const std::size_t cls = ClassOf(size);
+  TThreadCache& cache = Caches[cls];
   if (cache.FreeCount == BatchSlots) [[unlikely]]
-    Spill(cache);
-  auto* const free = static_cast<TSlot*>(slot);
-  free->Next = cache.Free;
-  cache.Free = free;
-  ++cache.FreeCount;
-  QD_POISON(free, NodeSlotSize);
+    SpillAndFree(cache, cls, slot);
+  else
+    Push(cache, cls, slot);
 }
 
 } // namespace qd

@@ -7,12 +7,15 @@
 
 namespace qd {
 
-// Every node class fits one slot; larger objects go to the general heap.
+// Leaves take the small slots, operators the large ones; larger objects go to
+// the general heap.
+inline constexpr std::size_t SmallNodeSlotSize = 24;
 inline constexpr std::size_t NodeSlotSize = 40;
 
-// A slot of NodeSlotSize bytes, aligned for a pointer. Any thread may give it
-// back, not only the one that took it.
-void* AllocateNodeSlot();
-void FreeNodeSlot(void* slot) noexcept;
+// A slot of the smallest size that holds size bytes (at most NodeSlotSize),
+// aligned for a pointer. Any thread may give it back, with the same size, not
+// only the one that took it.
+void* AllocateNodeSlot(std::size_t size);
+void FreeNodeSlot(void* slot, std::size_t size) noexcept;
 
 } // namespace qd
