@@ -1,9 +1,9 @@
 #include "core/QdNodePool.h"
 
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include "core/QdCore.h"
 
@@ -41,12 +41,23 @@ constexpr std::size_t ClassOf(std::size_t size) { return size > SmallNodeSlotSiz
 constexpr std::size_t BatchSlots = 1024;
 constexpr std::size_t BlockSlots = 16 * BatchSlots;
 
-// Blocks are never handed back to the heap, so a slot stays valid whichever
-// thread frees it, and every slot, free or not, stays reachable from here: the
-// leak checker sees memory kept for reuse, not memory lost.
+// The pool is one region of memory, taken when first needed and never handed
+// back, so a slot stays valid whichever thread frees it, and every slot, free
+// or not, stays reachable: the leak checker sees memory kept for reuse, not
+// memory lost. Once the region is used up, nodes come from the general heap,
+// so the memory of a huge tree still goes back when it is freed.
+constexpr std::size_t RegionBytes = std::size_t{16} << 20;
+constinit std::atomic<char*> Region{nullptr};
+
+bool InRegion(const void* slot) {
+  const char* const region = Region.load(std::memory_order_acquire);
+  return region != nullptr && static_cast<const char*>(slot) >= region &&
+         static_cast<const char*>(slot) < region + RegionBytes;
+}
+
 struct TSharedStore {
   std::mutex Mutex;
-  std::vector<void*> Blocks;
+  char* Unused = nullptr; // the start of the region's part not yet carved
   TSlot* Batches[Classes] = {};
 };
 
@@ -95,12 +106,19 @@ struct TCacheReturn {
 thread_local TCacheReturn CacheReturn;
 
 // Links a new block's slots into batches: the first for the caller, the rest
-// for the shared store. Runs under the store's lock.
+// for the shared store; none when the region is used up. Runs under the
+// store's lock.
 TSlot* CarveBlock(TSharedStore& shared, std::size_t cls) {
+  if (Region.load(std::memory_order_relaxed) == nullptr) {
+    shared.Unused = static_cast<char*>(::operator new(RegionBytes));
+    Region.store(shared.Unused, std::memory_order_release);
+  }
   const std::size_t size = SlotSizes[cls];
-  shared.Blocks.reserve(shared.Blocks.size() + 1);
-  auto* const block = static_cast<char*>(::operator new(BlockSlots* size));
-  shared.Blocks.push_back(block);
+  char* const block = shared.Unused;
+  if (static_cast<std::size_t>(Region.load(std::memory_order_relaxed) + RegionBytes - block) <
+      BlockSlots * size)
+    return nullptr;
+  shared.Unused += BlockSlots * size;
   TSlot* first = nullptr;
   for (std::size_t b = 0; b < BlockSlots / BatchSlots; ++b) {
     char* const begin = block + b * BatchSlots * size;
@@ -119,20 +137,21 @@ TSlot* CarveBlock(TSharedStore& shared, std::size_t cls) {
   return first;
 }
 
-void Refill(TThreadCache& cache, std::size_t cls) {
+// Whether the cache has slots again.
+bool Refill(TThreadCache& cache, std::size_t cls) {
   CacheReturn.Armed = true;
   if (cache.Spare != nullptr) {
     cache.Free = cache.Spare;
     cache.FreeCount = BatchSlots;
     cache.Spare = nullptr;
-    return;
+    return true;
   }
   TSharedStore& shared = Shared();
   const std::lock_guard lock(shared.Mutex);
   if (shared.Batches[cls] == nullptr) {
     cache.Free = CarveBlock(shared, cls);
-    cache.FreeCount = BatchSlots;
-    return;
+    cache.FreeCount = cache.Free != nullptr ? BatchSlots : 0;
+    return cache.Free != nullptr;
   }
   TSlot* const head = shared.Batches[cls];
   QD_UNPOISON(head, SlotSizes[cls]);
@@ -140,6 +159,7 @@ void Refill(TThreadCache& cache, std::size_t cls) {
   cache.Free = head;
   cache.FreeCount = head->BatchCount;
   QD_POISON(head, SlotSizes[cls]);
+  return true;
 }
 
 void Push(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
@@ -153,7 +173,8 @@ void Push(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
 // The slow paths of the two calls below, kept out of line so that the fast
 // paths save no registers.
 [[gnu::noinline]] void* RefillAndAllocate(TThreadCache& cache, std::size_t cls) {
-  Refill(cache, cls);
+  if (!Refill(cache, cls))
+    return ::operator new(SlotSizes[cls]);
   TSlot* const slot = cache.Free;
   QD_UNPOISON(slot, SlotSizes[cls]);
   cache.Free = slot->Next;
@@ -185,6 +206,10 @@ void* AllocateNodeSlot(std::size_t size) {
 }
 
 void FreeNodeSlot(void* slot, std::size_t size) noexcept {
+  if (!InRegion(slot)) [[unlikely]] {
+    ::operator delete(slot);
+    return;
+  }
   const std::size_t cls = ClassOf(size);
   TThreadCache& cache = Caches[cls];
   if (cache.FreeCount == BatchSlots) [[unlikely]]

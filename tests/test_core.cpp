@@ -164,5 +164,20 @@ TEST(Core, TreesBuiltAndFreedOnDifferentThreadsStayIntact) {
   EXPECT_TRUE(IsChain(again.get(), 7, 5 * Length));
 }
 
+// More nodes alive at once than the node pool holds: the rest come from the
+// general heap, and both kinds free and rebuild intact.
+TEST(Core, TreesBeyondThePoolStayIntact) {
+  constexpr std::int32_t Trees = 300, Length = 3000; // far more than 16 MB of nodes
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::unique_ptr<TExpression>> trees;
+    for (std::int32_t t = 0; t < Trees; ++t)
+      trees.push_back(Chain(t * Length, Length));
+    std::int32_t damaged = 0;
+    for (std::int32_t t = 0; t < Trees; ++t)
+      damaged += IsChain(trees[t].get(), t * Length, Length) ? 0 : 1;
+    EXPECT_EQ(damaged, 0) << "round " << round;
+  }
+}
+
 } // namespace
 } // namespace qd
