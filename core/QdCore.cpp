@@ -1,15 +1,41 @@
 #include "core/QdCore.h"
 
+#include <new>
 #include <utility>
 
+#include "core/QdNodePool.h"
+
 namespace qd {
+
+static_assert(sizeof(TBinaryExpression) <= NodeSlotSize &&
+              sizeof(TUnaryExpression) <= NodeSlotSize &&
+              sizeof(TConstantExpression) <= NodeSlotSize &&
+              sizeof(TVariableExpression) <= NodeSlotSize);
+static_assert(alignof(TBinaryExpression) <= alignof(void*));
+static_assert(sizeof(TConstantExpression) <= SmallNodeSlotSize &&
+              sizeof(TVariableExpression) <= SmallNodeSlotSize);
+
+void* TExpression::operator new(std::size_t size) {
+  return size <= NodeSlotSize ? AllocateNodeSlot(size) : ::operator new(size);
+}
+
+// The virtual destructor passes the size of the node's own class.
+void TExpression::operator delete(void* node, std::size_t size) noexcept {
+  if (size <= NodeSlotSize)
+    FreeNodeSlot(node, size);
+  else
+    ::operator delete(node);
+}
 
 TBinaryExpression::TBinaryExpression(TBinaryOperator op, std::unique_ptr<TExpression> left,
                                      std::unique_ptr<TExpression> right)
     : Operator(op), Right(std::move(right)), Left(std::move(left)) {}
 
 // Left goes first, then Right, whatever the members' declaration order does.
+// Right is fetched into the cache while the left subtree is freed: freeing a
+// large tree otherwise waits on memory at every node.
 TBinaryExpression::~TBinaryExpression() {
+  __builtin_prefetch(Right.get());
   Left.reset();
   Right.reset();
 }

@@ -1,6 +1,7 @@
 // The parsed expression: a tree of small nodes walked by visitors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ class TExpression {
 public:
   virtual ~TExpression() = default;
   virtual void Accept(TExpressionVisitor& visitor) = 0;
+
+  // Nodes small enough take a slot of the node pool (core/QdNodePool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
 
   // Layout extents; written only by the tree-metrics walk.
   std::int32_t LeftWidth = 0, RightWidth = 0, Levels = 0;

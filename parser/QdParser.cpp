@@ -1,6 +1,7 @@
 #include "parser/QdParser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace qd {
@@ -28,7 +29,192 @@ constexpr std::string_view RtfHeader =
     "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
     "\\red150\\green80\\blue228;}{\\plain \\fs20 ";
 
-bool IsWordChar(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+// What the scanner does with a byte where a token may begin.
+enum TByteClass : std::uint8_t {
+  bcEnd,    // NUL, also read past the text's end
+  bcSpace,  // characters 1 to 32 are skipped
+  bcSingle, // a token of one byte, unknown ones included
+  bcMinus,  // "->" or a lone "-"
+  bcWord,   // a letter or "_"
+  bcHigh    // the first byte of a character above 127, or a byte that is not UTF-8
+};
+
+// A short piece of echo held in 16 bytes, so it is copied whole, without a
+// loop; the echo buffer keeps that much room past its end.
+struct TPiece {
+  char Text[15] = {};
+  std::uint8_t Length = 0;
+};
+constexpr std::size_t PieceRoom = sizeof(TPiece);
+
+constexpr TPiece Piece(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+  TPiece piece;
+  for (std::string_view part : {a, b, c})
+    for (char ch : part)
+      piece.Text[piece.Length++] = ch;
+  return piece;
+}
+
+// The echo of one byte of text: RTF's special characters escaped, a carriage
+// return as a paragraph mark.
+constexpr TPiece Escaped(char c) {
+  if (c == '\r')
+    return Piece("\\par ");
+  TPiece piece;
+  if (c == '\\' || c == '{' || c == '}')
+    piece.Text[piece.Length++] = '\\';
+  piece.Text[piece.Length++] = c;
+  return piece;
+}
+
+// Per byte: its class; below 128 also its kind as a one-byte token and its
+// echo.
+struct TByteTable {
+  TByteClass Class[256] = {};
+  TTokenKind Kind[128] = {};
+  TPiece Echo[128] = {};
+};
+
+constexpr TByteTable MakeByteTable() {
+  TByteTable table;
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<char>(b);
+    TByteClass& cls = table.Class[b];
+    if (b == 0)
+      cls = bcEnd;
+    else if (b <= 32)
+      cls = bcSpace;
+    else if (b >= 128)
+      cls = bcHigh;
+    else if (c == '-')
+      cls = bcMinus;
+    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+      cls = bcWord;
+    else
+      cls = bcSingle;
+  }
+  for (int b = 1; b < 128; ++b) {
+    table.Echo[b] = Escaped(static_cast<char>(b));
+    table.Kind[b] = tkUnknown;
+  }
+  const std::pair<char, TTokenKind> singles[] = {{'!', tkNot},    {'&', tkAnd},    {'|', tkOr},
+                                                 {'(', tkLParen}, {')', tkRParen}, {'=', tkEqu},
+                                                 {'~', tkEqu},    {'1', tkTrue},   {'0', tkFalse}};
+  for (const auto& [c, kind] : singles)
+    table.Kind[static_cast<unsigned char>(c)] = kind;
+  return table;
+}
+
+constexpr TByteTable Bytes = MakeByteTable();
+
+// The markup around a token. The last space before a token goes out inside
+// it, after Before; a word is followed by an empty bold run.
+struct TMarkup {
+  TPiece Before, After;
+};
+constexpr TMarkup BoldMarkup{Piece("\\b "), Piece("\\b0 ")};
+constexpr TMarkup OperatorMarkup{Piece("\\b "), Piece("\\b0 ", "\\b \\b0 ")};
+constexpr TMarkup ConstantMarkup{Piece("\\b \\cf1 "), Piece("\\cf0 \\b0", "\\b \\b0 ")};
+constexpr TMarkup NameMarkup{Piece("\\cf2 "), Piece("\\cf0 ", "\\b \\b0 ")};
+constexpr TMarkup LoneMinusMarkup{Piece(""), Piece("-", "\\b \\b0 ")}; // the "-" unformatted
+constexpr TPiece Arrow = Piece("->");
+
+// The markup of a word by its kind.
+constexpr std::array<const TMarkup*, 13> WordMarkup = {
+    &OperatorMarkup, &OperatorMarkup, &OperatorMarkup, &OperatorMarkup, &OperatorMarkup,
+    &OperatorMarkup, &ConstantMarkup, &ConstantMarkup, &NameMarkup,     nullptr,
+    nullptr,         nullptr,         nullptr};
+static_assert(WordMarkup[tkImp] == &OperatorMarkup && WordMarkup[tkTrue] == &ConstantMarkup &&
+              WordMarkup[tkFalse] == &ConstantMarkup && WordMarkup[tkIdent] == &NameMarkup);
+constexpr TPiece NoPiece;
+
+// The echo is written straight into a buffer grown ahead, in whole pieces,
+// since this is the innermost loop of every keystroke. Returns where out is
+// once the buffer holds bytes more, and a piece, after it.
+// The buffer's memory is reserved at once but zero-filled a step at a time,
+// so each step is still in the cache when the echo is written over it.
+constexpr std::size_t GrowStep = 1 << 16;
+
+[[gnu::noinline]] char* Grow(std::string& rtf, char* out, std::size_t bytes) {
+  const auto length = static_cast<std::size_t>(out - rtf.data());
+  rtf.resize(std::max(rtf.size() + GrowStep, length + bytes + PieceRoom));
+  return rtf.data() + length;
+}
+
+char* Room(std::string& rtf, char* out, std::size_t bytes) {
+  if (static_cast<std::size_t>(rtf.data() + rtf.size() - out) >= bytes + PieceRoom) [[likely]]
+    return out;
+  return Grow(rtf, out, bytes);
+}
+
+// Copies a run of text; a short one with a piece's worth of text after it in
+// one move.
+char* PutRun(char* out, const char* run, std::size_t length, const char* textEnd) {
+  if (length <= PieceRoom && static_cast<std::size_t>(textEnd - run) >= PieceRoom)
+    std::memcpy(out, run, PieceRoom);
+  else
+    std::memcpy(out, run, length);
+  return out + length;
+}
+
+char* Put(char* out, const TPiece& piece) {
+  std::memcpy(out, piece.Text, PieceRoom);
+  return out + piece.Length;
+}
+
+constexpr unsigned char Lower(char c) {
+  return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+}
+
+// A word as the scanner matches it: its last eight letters lower-cased and
+// packed into one number, which settles a word of up to eight letters, and
+// FNV-1a of all its letters lower-cased.
+struct TWordKey {
+  std::uint64_t Packed = 0;
+  std::uint64_t Hash = 14695981039346656037u;
+  constexpr void Add(char c) {
+    Packed = Packed << 8 | Lower(c);
+    Hash = (Hash ^ Lower(c)) * 1099511628211u;
+  }
+};
+constexpr std::size_t PackedLetters = 8;
+
+constexpr TWordKey KeyOf(std::string_view word) {
+  TWordKey key;
+  for (char c : word)
+    key.Add(c);
+  return key;
+}
+
+// Whether a lower-case name is the word in any case.
+constexpr bool SameName(std::string_view name, std::string_view word) {
+  if (name.size() != word.size())
+    return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (static_cast<unsigned char>(name[i]) != Lower(word[i]))
+      return false;
+  return true;
+}
+
+// The keywords begin with distinct letters, so the first letter picks the one
+// keyword a word can be.
+struct TKeyword {
+  std::uint64_t Packed = 0;
+  std::size_t Length = 0;
+  TTokenKind Kind = tkIdent;
+};
+
+constexpr std::array<TKeyword, 128> MakeKeywords() {
+  std::array<TKeyword, 128> table{};
+  const std::pair<std::string_view, TTokenKind> keywords[] = {
+      {"or", tkOr},   {"and", tkAnd}, {"xor", tkXor},   {"not", tkNot},
+      {"equ", tkEqu}, {"imp", tkImp}, {"true", tkTrue}, {"false", tkFalse}};
+  for (const auto& [text, kind] : keywords)
+    table[static_cast<unsigned char>(text[0])] = {KeyOf(text).Packed, text.size(), kind};
+  return table;
+}
+
+constexpr std::array<TKeyword, 128> Keywords = MakeKeywords();
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are
 // not one (overlong forms, surrogates and code points past U+10FFFF included).
@@ -68,181 +254,140 @@ std::size_t Utf8Length(const std::string& s, std::size_t i, char32_t& code) {
 
 TScanner::TScanner(std::string text, TParseErrorEvent onError)
     : FText(std::move(text)), FOnError(std::move(onError)) {
-  // Marked-up tokens take about five times their text.
-  FRtf.resize(RtfHeader.size() + FText.size() * 5 + 64);
+  // Marked-up tokens take about six times their text, seven with short names.
+  FRtf.reserve(RtfHeader.size() + FText.size() * 7 + 64);
+  FRtf.resize(RtfHeader.size() + PieceRoom);
   FRtfLength = std::copy(RtfHeader.begin(), RtfHeader.end(), FRtf.begin()) - FRtf.begin();
-  DecodeCurrent();
+  IndexNames(16);
   NextToken();
 }
 
-void TScanner::DecodeCurrent() {
-  if (FByte >= FText.size() || FText[FByte] == '\0') {
-    FCurrentChar = 0;
-    FCharBytes = 0;
+// Tells a keyword from a name.
+void TScanner::ScanWord(std::string_view word, std::uint64_t packed, std::uint64_t hash) {
+  const TKeyword& keyword = Keywords[Lower(word[0])];
+  if (keyword.Packed == packed && keyword.Length == word.size()) {
+    FToken = keyword.Kind;
     return;
   }
-  const auto b = static_cast<unsigned char>(FText[FByte]);
-  if (b < 0x80) {
-    FCurrentChar = b;
-    FCharBytes = 1;
-    return;
+  FToken = tkIdent;
+  FVariableIndex = NameIndex(word, packed, hash);
+}
+
+// Names keep the order of first occurrence; an open-addressed hash index
+// finds a known one without searching the list.
+std::int32_t TScanner::NameIndex(std::string_view word, std::uint64_t packed, std::uint64_t hash) {
+  const std::size_t mask = FNameSlots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const TNameSlot& known = FNameSlots[slot];
+    if (known.Index < 0)
+      return AddName(word, slot);
+    if (known.Packed == packed && known.Length == word.size() &&
+        (word.size() <= PackedLetters || SameName(FNames[known.Index], word)))
+      return known.Index;
   }
-  char32_t code = 0;
-  const std::size_t len = Utf8Length(FText, FByte, code);
-  FCurrentChar = len ? code : 0xFFFD;
-  FCharBytes = len ? len : 1;
 }
 
-void TScanner::Advance() {
-  if (FCharBytes == 0)
-    return; // never step past the end
-  ++FPosition;
-  FByte += FCharBytes;
-  DecodeCurrent();
+std::int32_t TScanner::AddName(std::string_view word, std::size_t slot) {
+  const auto added = static_cast<std::int32_t>(FNames.size());
+  std::string& name = FNames.emplace_back(word);
+  for (char& c : name)
+    c = static_cast<char>(Lower(c));
+  FNameSlots[slot] = {KeyOf(name).Packed, added, static_cast<std::uint32_t>(word.size())};
+  if (2 * FNames.size() > FNameSlots.size())
+    IndexNames(2 * FNameSlots.size());
+  return added;
 }
 
-// The characters stepped over since the last emission are always the bytes
-// from FPendingStart to the current character; they are escaped on the way out.
-// The echo is written straight into a buffer grown ahead, since this is the
-// innermost loop of every keystroke.
-void TScanner::Emit(std::string_view prefix, std::string_view suffix) {
-  const std::size_t pending = FByte - FPendingStart;
-  const std::size_t worst = prefix.size() + 5 * pending + suffix.size();
-  if (FRtfLength + worst > FRtf.size())
-    FRtf.resize(std::max(2 * FRtf.size(), FRtfLength + worst));
-  char* out = FRtf.data() + FRtfLength;
-  // Pieces are a few bytes long: plain loops beat library calls here.
-  for (char c : prefix)
-    *out++ = c;
-  const char* in = FText.data() + FPendingStart;
-  for (const char* end = in + pending; in != end; ++in) {
-    switch (*in) {
-    case '\r':
-      for (char c : std::string_view("\\par "))
-        *out++ = c;
-      break;
-    case '\\':
-    case '{':
-    case '}':
-      *out++ = '\\';
-      *out++ = *in;
-      break;
-    default:
-      *out++ = *in;
+// Rebuilds the hash index of the names with the given number of slots, a
+// power of two.
+void TScanner::IndexNames(std::size_t slots) {
+  FNameSlots.assign(slots, {});
+  for (std::size_t i = 0; i < FNames.size(); ++i) {
+    const TWordKey key = KeyOf(FNames[i]);
+    std::size_t slot = key.Hash & (slots - 1);
+    while (FNameSlots[slot].Index >= 0)
+      slot = (slot + 1) & (slots - 1);
+    FNameSlots[slot] = {key.Packed, static_cast<std::int32_t>(i),
+                        static_cast<std::uint32_t>(FNames[i].size())};
+  }
+}
+
+// Inlined into Expect: it runs once per token.
+[[gnu::always_inline]] inline void TScanner::NextToken() {
+  const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
+  std::size_t at = FByte;
+  // Spaces and control characters go out as they are, but the last one goes
+  // inside the markup of the token after it.
+  const std::size_t spaces = at;
+  while (Bytes.Class[text[at]] == bcSpace)
+    ++at;
+  std::int32_t position = FPosition + static_cast<std::int32_t>(at - spaces);
+  char* out = Room(FRtf, FRtf.data() + FRtfLength, 5 * (at - spaces) + 4 * PieceRoom);
+  for (std::size_t i = spaces; i + 1 < at; ++i)
+    out = Put(out, Bytes.Echo[text[i]]);
+  const TPiece& space = at > spaces ? Bytes.Echo[text[at - 1]] : NoPiece;
+
+  FTokenStart = position;
+  const unsigned char first = text[at];
+  switch (Bytes.Class[first]) {
+  case bcSpace: // all skipped above
+  case bcEnd:   // the end is not stepped over
+    FToken = tkEnd;
+    out = Put(Put(Put(out, BoldMarkup.Before), space), BoldMarkup.After);
+    break;
+  case bcSingle:
+    FToken = Bytes.Kind[first];
+    out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Bytes.Echo[first]), BoldMarkup.After);
+    ++at;
+    ++position;
+    break;
+  case bcMinus:
+    if (text[at + 1] == '>') {
+      FToken = tkImp;
+      out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Arrow), BoldMarkup.After);
+      at += 2;
+      position += 2;
+    } else {
+      FToken = tkUnknown;
+      out = Put(Put(out, space), LoneMinusMarkup.After);
+      ++at;
+      ++position;
     }
+    break;
+  case bcWord: {
+    std::size_t end = at;
+    TWordKey key;
+    do
+      key.Add(static_cast<char>(text[end++]));
+    while (Bytes.Class[text[end]] == bcWord);
+    const std::size_t length = end - at;
+    ScanWord(std::string_view(FText.data() + at, length), key.Packed, key.Hash);
+    const TMarkup& markup = *WordMarkup[FToken];
+    if (length > PieceRoom)
+      out = Room(FRtf, out, length + 4 * PieceRoom);
+    out = Put(Put(out, markup.Before), space);
+    out = PutRun(out, FText.data() + at, length, FText.data() + FText.size());
+    out = Put(out, markup.After);
+    position += static_cast<std::int32_t>(length);
+    at = end;
+    break;
   }
-  for (char c : suffix)
-    *out++ = c;
+  case bcHigh: {
+    // One unknown character: a whole UTF-8 sequence, or one byte that is not.
+    char32_t code = 0;
+    const std::size_t length = std::max<std::size_t>(Utf8Length(FText, at, code), 1);
+    FToken = tkUnknown;
+    out = Put(Put(out, BoldMarkup.Before), space);
+    std::memcpy(out, text + at, length);
+    out = Put(out + length, BoldMarkup.After);
+    at += length;
+    ++position;
+    break;
+  }
+  }
+  FByte = at;
+  FPosition = position;
   FRtfLength = static_cast<std::size_t>(out - FRtf.data());
-  FPendingStart = FByte;
-}
-
-void TScanner::SetTokenAndAdvance(TTokenKind kind) {
-  FToken = kind;
-  Advance();
-}
-
-void TScanner::WrapWord(TTokenKind kind) {
-  FToken = kind;
-  switch (kind) {
-  case tkOr:
-  case tkAnd:
-  case tkXor:
-  case tkNot:
-  case tkEqu:
-  case tkImp:
-    Emit("\\b ", "\\b0 ");
-    break;
-  case tkTrue:
-  case tkFalse:
-    Emit("\\b \\cf1 ", "\\cf0 \\b0");
-    break;
-  case tkIdent:
-    Emit("\\cf2 ", "\\cf0 ");
-    break;
-  default:
-    Emit("", "");
-  }
-}
-
-void TScanner::ScanWord() {
-  std::string& word = FWord;
-  word.clear();
-  do {
-    const char c = static_cast<char>(FCurrentChar);
-    word += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    Advance();
-  } while (IsWordChar(FCurrentChar));
-
-  if (word.size() <= 5) {
-    static constexpr std::pair<std::string_view, TTokenKind> Keywords[] = {
-        {"or", tkOr},   {"and", tkAnd}, {"xor", tkXor},   {"not", tkNot},
-        {"equ", tkEqu}, {"imp", tkImp}, {"true", tkTrue}, {"false", tkFalse}};
-    for (const auto& [text, kind] : Keywords) {
-      if (word == text) {
-        WrapWord(kind);
-        return;
-      }
-    }
-  }
-  WrapWord(tkIdent);
-  // Names keep the order of first occurrence; the hash index finds a known
-  // name without searching the list.
-  const auto [it, added] = FNameIndex.try_emplace(word, static_cast<std::int32_t>(FNames.size()));
-  if (added)
-    FNames.push_back(word);
-  FVariableIndex = it->second;
-}
-
-void TScanner::NextToken() {
-  while (FCurrentChar >= 1 && FCurrentChar <= 32) {
-    Emit("", "");
-    Advance();
-  }
-  FTokenStart = FPosition;
-  switch (FCurrentChar) {
-  case 0:
-    SetTokenAndAdvance(tkEnd);
-    break;
-  case '!':
-    SetTokenAndAdvance(tkNot);
-    break;
-  case '&':
-    SetTokenAndAdvance(tkAnd);
-    break;
-  case '|':
-    SetTokenAndAdvance(tkOr);
-    break;
-  case '(':
-    SetTokenAndAdvance(tkLParen);
-    break;
-  case ')':
-    SetTokenAndAdvance(tkRParen);
-    break;
-  case '=':
-  case '~':
-    SetTokenAndAdvance(tkEqu);
-    break;
-  case '1':
-    SetTokenAndAdvance(tkTrue);
-    break;
-  case '0':
-    SetTokenAndAdvance(tkFalse);
-    break;
-  case '-':
-    Advance();
-    if (FCurrentChar == '>')
-      SetTokenAndAdvance(tkImp);
-    else
-      WrapWord(tkUnknown); // the lone "-" goes out unformatted
-    break;
-  default:
-    if (IsWordChar(FCurrentChar))
-      ScanWord();
-    else
-      SetTokenAndAdvance(tkUnknown);
-  }
-  Emit("\\b ", "\\b0 ");
 }
 
 void TScanner::ReportError(const std::string& message) {
@@ -282,7 +427,7 @@ std::string TScanner::GetRtf() && {
 }
 
 TNames TScanner::TakeNames() {
-  FNameIndex.clear();
+  FNameSlots.clear();
   return std::move(FNames);
 }
 
@@ -300,13 +445,14 @@ std::unique_ptr<TExpression> TParser::Parse() {
 }
 
 // A node deeper than the bound is not built: its left operand stands in.
-TParser::TParsed TParser::Combine(TBinaryOperator op, TParsed left, TParsed right) {
+void TParser::Combine(TBinaryOperator op, TParsed& left, TParsed&& right) {
   const std::int32_t depth = std::max(left.Depth, right.Depth) + 1;
   if (depth > MaxNestingDepth) {
     FScanner->ReportError(TooComplexMessage);
-    return left;
+    return;
   }
-  return {NewBinary(op, std::move(left.Tree), std::move(right.Tree)), depth};
+  left.Tree = NewBinary(op, std::move(left.Tree), std::move(right.Tree));
+  left.Depth = depth;
 }
 
 // equivalence ::= implication [ "=" implication ]
@@ -317,7 +463,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseEquivalence() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkEqu);
     TParsed right = ParseImplication();
-    left = Combine(boEqu, std::move(left), std::move(right));
+    Combine(boEqu, left, std::move(right));
   }
   return left;
 }
@@ -330,7 +476,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseImplication() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkImp);
     TParsed right = ParseDisjunction();
-    left = Combine(boImp, std::move(left), std::move(right));
+    Combine(boImp, left, std::move(right));
   }
   return left;
 }
@@ -344,7 +490,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseDisjunction() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(kind);
     TParsed right = ParseConjunction();
-    left = Combine(kind == tkOr ? boOr : boXor, std::move(left), std::move(right));
+    Combine(kind == tkOr ? boOr : boXor, left, std::move(right));
   }
   return left;
 }
@@ -357,7 +503,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseConjunction() {
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkAnd);
     TParsed right = ParseOperand();
-    left = Combine(boAnd, std::move(left), std::move(right));
+    Combine(boAnd, left, std::move(right));
   }
   return left;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "core/QdCore.h"
 
@@ -67,30 +67,31 @@ public:
   TNames TakeNames();      // the names, moved out when the scanner is done
 
 private:
-  void Advance(); // steps over the current character; it stays pending until the next Emit
-  void Emit(std::string_view prefix, std::string_view suffix);
-  void SetTokenAndAdvance(TTokenKind kind);
-  void WrapWord(TTokenKind kind);
-  void ScanWord();
   void NextToken();
-  void DecodeCurrent();
+  // The word's kind, and its name's index; packed and hash as the index keeps them.
+  void ScanWord(std::string_view word, std::uint64_t packed, std::uint64_t hash);
+  std::int32_t NameIndex(std::string_view word, std::uint64_t packed, std::uint64_t hash);
+  std::int32_t AddName(std::string_view word, std::size_t slot);
+  void IndexNames(std::size_t slots);
 
-  std::string FText;          // the text; the end mark is its end or a NUL
-  std::size_t FByte = 0;      // byte offset of the current character
-  std::size_t FCharBytes = 0; // byte length of the current character (0 at the end)
+  struct TNameSlot {
+    std::uint64_t Packed = 0; // the name's last eight letters
+    std::int32_t Index = -1;  // into FNames; -1 is a free slot
+    std::uint32_t Length = 0; // positions are 32-bit, so no name is longer
+  };
+
+  std::string FText;     // the text; the end mark is its end or a NUL
+  std::size_t FByte = 0; // byte offset of the next character to scan
   std::int32_t FPosition = 1;
   std::int32_t FTokenStart = 1;
-  char32_t FCurrentChar = 0; // code point; invalid bytes read as 0xFFFD
   TTokenKind FToken = tkEnd;
   TNames FNames;
-  std::unordered_map<std::string, std::int32_t> FNameIndex;
+  std::vector<TNameSlot> FNameSlots; // open-addressed hash index of FNames
   std::int32_t FVariableIndex = 0;
   bool FHasError = false;
   TParseErrorEvent FOnError;
   std::string FRtf; // the echo so far is its first FRtfLength bytes
   std::size_t FRtfLength = 0;
-  std::size_t FPendingStart = 0; // first byte not yet emitted
-  std::string FWord;             // buffer of the word being scanned
 };
 
 class TParser {
@@ -109,7 +110,7 @@ private:
   TParsed ParseDisjunction();
   TParsed ParseConjunction();
   TParsed ParseOperand();
-  TParsed Combine(TBinaryOperator op, TParsed left, TParsed right);
+  void Combine(TBinaryOperator op, TParsed& left, TParsed&& right); // into left
   TParsed SkipOperand();
 
   std::unique_ptr<TScanner> FScanner;

@@ -126,6 +126,46 @@ TEST(Scanner, NamesKeepFirstOccurrenceAndLowerCase) {
   EXPECT_EQ(indices, (std::vector<std::int32_t>{0, 1, 0, 2, 2}));
 }
 
+TEST(Scanner, LongNamesAreComparedWhole) {
+  TNames names;
+  std::vector<std::int32_t> indices;
+  // The same last eight letters, different fronts (these two also meet in the
+  // name index); any case of one name.
+  Tokens("babcdefgh rabcdefgh Babcdefgh abcdefgh ABCDEFGH Long_Name_Here long_name_herE", &names,
+         &indices);
+  EXPECT_EQ(names, (TNames{"babcdefgh", "rabcdefgh", "abcdefgh", "long_name_here"}));
+  EXPECT_EQ(indices, (std::vector<std::int32_t>{0, 1, 0, 2, 2, 3, 3}));
+}
+
+TEST(Scanner, ManyNamesKeepTheirIndices) {
+  // Enough names to grow the name index several times, then each met again.
+  std::string text;
+  TNames expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name;
+    for (int k = i;; k /= 26) {
+      name += static_cast<char>('a' + k % 26);
+      if (k < 26)
+        break;
+    }
+    if (name == "or" || name == "and") // the keywords among them
+      continue;
+    expected.push_back(name);
+    text += name + " ";
+  }
+  std::vector<std::int32_t> again;
+  for (std::size_t i = expected.size(); i-- > 0;) {
+    text += expected[i] + " ";
+    again.push_back(static_cast<std::int32_t>(i));
+  }
+  TNames names;
+  std::vector<std::int32_t> indices;
+  Tokens(text, &names, &indices);
+  EXPECT_EQ(names, expected);
+  ASSERT_EQ(indices.size(), 2 * expected.size());
+  EXPECT_EQ(std::vector<std::int32_t>(indices.begin() + expected.size(), indices.end()), again);
+}
+
 TEST(Scanner, EndRepeatsAtTheSamePosition) {
   TScanner scanner("a", nullptr);
   scanner.Expect(tkIdent);

@@ -1,0 +1,21 @@
+// Storage for tree nodes. A parse builds, and the next one frees, hundreds of
+// thousands of small nodes; fixed-size slots recycled through per-thread free
+// lists cost a few instructions each, where the general heap costs dozens.
+#pragma once
+
+#include <cstddef>
+
+namespace qd {
+
+// Leaves take the small slots, operators the large ones; larger objects go to
+// the general heap.
+inline constexpr std::size_t SmallNodeSlotSize = 24;
+inline constexpr std::size_t NodeSlotSize = 40;
+
+// A slot of the smallest size that holds size bytes (at most NodeSlotSize),
+// aligned for a pointer. Any thread may give it back, with the same size, not
+// only the one that took it.
+void* AllocateNodeSlot(std::size_t size);
+void FreeNodeSlot(void* slot, std::size_t size) noexcept;
+
+} // namespace qd
