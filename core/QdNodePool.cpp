@@ -7,16 +7,6 @@
 
 #include "core/QdCore.h"
 
-#if defined(QD_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
-// Free slots are poisoned, so a node used after it was freed is still caught.
-#define QD_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define QD_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define QD_POISON(p, n) ((void)(p), (void)(n))
-#define QD_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace qd {
 namespace {
 
@@ -77,10 +67,8 @@ thread_local constinit TThreadCache Caches[Classes];
 
 // Runs under the store's lock.
 void PushBatch(TSharedStore& shared, std::size_t cls, TSlot* head, std::size_t count) {
-  QD_UNPOISON(head, SlotSizes[cls]);
   head->NextBatch = shared.Batches[cls];
   head->BatchCount = count;
-  QD_POISON(head, SlotSizes[cls]);
   shared.Batches[cls] = head;
 }
 
@@ -133,7 +121,6 @@ TSlot* CarveBlock(TSharedStore& shared, std::size_t cls) {
     else
       PushBatch(shared, cls, next, BatchSlots);
   }
-  QD_POISON(block, BlockSlots * size);
   return first;
 }
 
@@ -154,20 +141,17 @@ bool Refill(TThreadCache& cache, std::size_t cls) {
     return cache.Free != nullptr;
   }
   TSlot* const head = shared.Batches[cls];
-  QD_UNPOISON(head, SlotSizes[cls]);
   shared.Batches[cls] = head->NextBatch;
   cache.Free = head;
   cache.FreeCount = head->BatchCount;
-  QD_POISON(head, SlotSizes[cls]);
   return true;
 }
 
-void Push(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
+void Push(TThreadCache& cache, void* slot) noexcept {
   auto* const free = static_cast<TSlot*>(slot);
   free->Next = cache.Free;
   cache.Free = free;
   ++cache.FreeCount;
-  QD_POISON(free, SlotSizes[cls]);
 }
 
 // The slow paths of the two calls below, kept out of line so that the fast
@@ -176,7 +160,6 @@ void Push(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
   if (!Refill(cache, cls))
     return ::operator new(SlotSizes[cls]);
   TSlot* const slot = cache.Free;
-  QD_UNPOISON(slot, SlotSizes[cls]);
   cache.Free = slot->Next;
   --cache.FreeCount;
   return slot;
@@ -188,24 +171,33 @@ void Push(TThreadCache& cache, std::size_t cls, void* slot) noexcept {
   cache.Spare = cache.Free;
   cache.Free = nullptr;
   cache.FreeCount = 0;
-  Push(cache, cls, slot);
+  Push(cache, slot);
 }
 
 } // namespace
 
+// Under the address sanitizer every node comes from the general heap, so the
+// leak checker sees each lost tree and a freed node is caught on use.
 void* AllocateNodeSlot(std::size_t size) {
+#if defined(QD_ADDRESS_SANITIZER)
+  return ::operator new(size);
+#endif
   const std::size_t cls = ClassOf(size);
   TThreadCache& cache = Caches[cls];
   TSlot* const slot = cache.Free;
   if (slot == nullptr) [[unlikely]]
     return RefillAndAllocate(cache, cls);
-  QD_UNPOISON(slot, SlotSizes[cls]);
   cache.Free = slot->Next;
   --cache.FreeCount;
   return slot;
 }
 
 void FreeNodeSlot(void* slot, std::size_t size) noexcept {
+#if defined(QD_ADDRESS_SANITIZER)
+  (void)size;
+  ::operator delete(slot);
+  return;
+#endif
   if (!InRegion(slot)) [[unlikely]] {
     ::operator delete(slot);
     return;
@@ -215,7 +207,7 @@ void FreeNodeSlot(void* slot, std::size_t size) noexcept {
   if (cache.FreeCount == BatchSlots) [[unlikely]]
     SpillAndFree(cache, cls, slot);
   else
-    Push(cache, cls, slot);
+    Push(cache, slot);
 }
 
 } // namespace qd
