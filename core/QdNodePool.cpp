@@ -36,7 +36,7 @@ constexpr std::size_t BlockSlots = 16 * BatchSlots;
 // or not, stays reachable: the leak checker sees memory kept for reuse, not
 // memory lost. Once the region is used up, nodes come from the general heap,
 // so the memory of a huge tree still goes back when it is freed.
-constexpr std::size_t RegionBytes = std::size_t{16} << 20;
+constexpr std::size_t RegionBytes = std::size_t{8} << 20;
 constinit std::atomic<char*> Region{nullptr};
 
 bool InRegion(const void* slot) {

@@ -1,5 +1,9 @@
 #include "document/QdDocument.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +21,7 @@ TQuendleDocument::TQuendleDocument(QObject* parent) : QObject(parent) {}
 TQuendleDocument::~TQuendleDocument() = default;
 
 void TQuendleDocument::SetText(const QString& text) {
+  const bool wasHuge = FText.size() >= HugeText;
   FText = text;
   const QByteArray utf8 = text.toUtf8();
   TParseResult result =
@@ -32,6 +37,12 @@ void TQuendleDocument::SetText(const QString& text) {
   }
   // A failed parse frees its tree here; the views keep the last valid one.
   emit Parsed();
+#if defined(__GLIBC__)
+  // The tree, echo and layout of a huge text leave tens of megabytes with the
+  // allocator once it is replaced; hand them back to the system.
+  if (wasHuge && FText.size() < HugeText)
+    malloc_trim(0);
+#endif
 }
 
 void TQuendleDocument::SetExpression(std::unique_ptr<TExpression> tree, TNames names) {

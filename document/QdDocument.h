@@ -25,6 +25,10 @@ public:
   explicit TQuendleDocument(QObject* parent = nullptr);
   ~TQuendleDocument() override;
 
+  // Texts from this length on count as huge: replacing one gives the memory
+  // it took back to the system.
+  static constexpr qsizetype HugeText = 1 << 20;
+
   // Parses text and tells Parsed; a well-formed text is installed first.
   void SetText(const QString& text);
   const QString& Text() const { return FText; }

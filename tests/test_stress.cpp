@@ -52,6 +52,8 @@ protected:
     EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
     EXPECT_EQ(Form->Document->Names, (TNames{"a", "b"}));
     Form->Timer1Timer();
+    // What the test put on the clipboard is the test's, not the program's.
+    QGuiApplication::clipboard()->clear();
     QApplication::processEvents();
     const double after = ResidentMb();
     RecordProperty("resident_before_mb", QString::number(Before, 'f', 1).toStdString());
