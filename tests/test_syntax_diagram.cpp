@@ -1,6 +1,9 @@
-// Syntax diagrams, and the help document's figure list and links that rely on them.
+// Syntax diagrams, and the help document's figure list, figures and links.
+#include "help/QdHelp.h"
 #include "help/QdSyntaxDiagram.h"
 #include "parser/QdParser.h"
+#include "ui/QdAnalysisFigure.h"
+#include "views/QdKarnaughView.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -299,6 +302,19 @@ TEST(HelpFigures, EveryFigureLineIsWellFormed) {
             problems.push_back(where + "drag offset of a circle that does not exist");
         }
       }
+    } else if (figure.Kind == QStringLiteral("karnaugh")) {
+      const int variables = ParsedVariableCount(figure.Payload, message);
+      if (variables < 0)
+        problems.push_back(where + message);
+      else if (!qd::TKarnaughView::Supports(variables))
+        problems.push_back(where + "a Karnaugh map has 2 to 6 variables");
+    } else if (figure.Kind == QStringLiteral("analysis")) {
+      const QStringList parts = figure.Payload.split(u'|');
+      if (parts.size() < 2 || parts.size() > 3)
+        problems.push_back(where + "not SECTION | formula [| second formula]");
+      for (int i = 1; i < parts.size(); ++i)
+        if (ParsedVariableCount(parts[i].trimmed(), message) < 0)
+          problems.push_back(where + message);
     } else if (figure.Kind == QStringLiteral("window")) {
       const int bar = figure.Payload.indexOf(u'|');
       bool tabOk = false;
@@ -370,8 +386,53 @@ TEST(HelpFigures, ManualUsesDefinedFiguresAndValidLinks) {
     }
   }
   EXPECT_GT(tabLinks, 0);
+
   for (const std::string& problem : problems)
     ADD_FAILURE() << problem;
 }
+
+// A figure that could not be drawn is a framed message in this colour.
+bool IsPlaceholder(const QImage& image) { return image.pixel(0, 0) == qRgb(192, 0, 0); }
+
+QImage RenderFigure(const TFigure& figure) {
+  return qd::RenderHelpFigure(
+      {figure.Name, figure.Kind, figure.Payload, figure.Width, figure.Height}, QFont(), {},
+      [](const QString& section, const QString& formula, const QString& comparand, int w, int h) {
+        return qd::RenderAnalysisSection(section, formula, comparand, w, h);
+      });
+}
+
+struct TBadFigureCase {
+  const char* Name;
+  const char* Kind;
+  const char* Payload;
+};
+
+class HelpFigureBad : public testing::TestWithParam<TBadFigureCase> {};
+
+TEST_P(HelpFigureBad, GivesAPlaceholderAtItsSize) {
+  const TBadFigureCase& c = GetParam();
+  TFigure figure;
+  figure.Name = QString::fromUtf8(c.Name);
+  figure.Kind = QString::fromUtf8(c.Kind);
+  figure.Payload = QString::fromUtf8(c.Payload);
+  figure.Width = 300;
+  figure.Height = 120;
+  const QImage image = RenderFigure(figure).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.size(), QSize(300, 120));
+  EXPECT_TRUE(IsPlaceholder(image));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, HelpFigureBad,
+    testing::Values(
+        TBadFigureCase{"KarnaughOfOneVariable", "karnaugh", "a or not a"},
+        TBadFigureCase{"KarnaughOfSevenVariables", "karnaugh", "a & b & c & d & e & f & g"},
+        TBadFigureCase{"KarnaughOfAnError", "karnaugh", "a &"},
+        TBadFigureCase{"AnalysisOfAnUnknownSection", "analysis", "Нет такого | a"},
+        TBadFigureCase{"AnalysisOfAnError", "analysis", "Классификация | a ->"},
+        TBadFigureCase{"ComparisonWithAnError", "analysis", "Сравнение с формулой | a | (b"},
+        TBadFigureCase{"AnalysisWithoutAFormula", "analysis", "Классификация"}),
+    [](const testing::TestParamInfo<TBadFigureCase>& info) { return info.param.Name; });
 
 } // namespace
