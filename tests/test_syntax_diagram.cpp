@@ -387,6 +387,19 @@ TEST(HelpFigures, ManualUsesDefinedFiguresAndValidLinks) {
   }
   EXPECT_GT(tabLinks, 0);
 
+  // Every chapter and section is reachable from the contents.
+  const qsizetype contentsStart = html.indexOf(QStringLiteral("Содержание</h2>"));
+  const qsizetype contentsEnd = html.indexOf(QStringLiteral("<h2"), contentsStart);
+  ASSERT_GT(contentsStart, 0);
+  const QString contents = html.mid(contentsStart, contentsEnd - contentsStart);
+  const QRegularExpression heading(QStringLiteral(R"x(<a\s+name="([^"]+)"></a>\s*<h[23])x"));
+  int sections = 0;
+  for (auto it = heading.globalMatch(html); it.hasNext(); ++sections) {
+    const QString name = it.next().captured(1);
+    if (!contents.contains(QStringLiteral("href=\"#") + name + QStringLiteral("\"")))
+      problems.push_back("section " + name.toStdString() + " is not in the contents");
+  }
+  EXPECT_GE(sections, 40);
   for (const std::string& problem : problems)
     ADD_FAILURE() << problem;
 }
@@ -400,6 +413,46 @@ QImage RenderFigure(const TFigure& figure) {
       [](const QString& section, const QString& formula, const QString& comparand, int w, int h) {
         return qd::RenderAnalysisSection(section, formula, comparand, w, h);
       });
+}
+
+bool HasColour(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour)
+        return true;
+  return false;
+}
+
+int DarkPixels(const QImage& image, int y0, int y1) {
+  int dark = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < image.width(); ++x)
+      dark += Luminance(image.pixel(x, y)) < 100;
+  return dark;
+}
+
+TEST(HelpFigures, KarnaughAndAnalysisFiguresAreDrawnWholeAtTheirSize) {
+  std::vector<std::string> problems;
+  const std::map<QString, TFigure> figures = ReadFigures(problems);
+  int drawn = 0;
+  for (const auto& [name, figure] : figures) {
+    if (figure.Kind != QStringLiteral("karnaugh") && figure.Kind != QStringLiteral("analysis"))
+      continue;
+    SCOPED_TRACE(name.toStdString());
+    const QImage image = RenderFigure(figure).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(figure.Width, figure.Height));
+    EXPECT_FALSE(IsPlaceholder(image));
+    if (figure.Kind == QStringLiteral("karnaugh")) {
+      // At least one loop of the minimal ДНФ is drawn.
+      EXPECT_TRUE(HasColour(image, qd::TKarnaughView::LoopColour(0)));
+    } else {
+      // Text in the upper part, and the section ends above the figure's bottom: not cut.
+      EXPECT_GT(DarkPixels(image, 0, image.height() / 2), 100);
+      EXPECT_EQ(DarkPixels(image, image.height() - 6, image.height()), 0);
+    }
+    ++drawn;
+  }
+  EXPECT_GE(drawn, 4);
 }
 
 struct TBadFigureCase {
