@@ -7,9 +7,13 @@
 #include <QUrl>
 #include <memory>
 
+#include "analysis/QdMinimize.h"
+#include "analysis/QdTruthVector.h"
 #include "document/QdDocument.h"
 #include "help/QdSyntaxDiagram.h"
+#include "parser/QdParser.h"
 #include "views/QdDiagramView.h"
+#include "views/QdKarnaughView.h"
 #include "views/QdTableView.h"
 #include "views/QdTreeView.h"
 
@@ -108,11 +112,24 @@ std::vector<THelpFigure> ReadHelpFigures(const QString& text) {
 }
 
 QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
-                        const TWindowShot& windowShot) {
+                        const TWindowShot& windowShot, const TAnalysisShot& analysisShot) {
   const int w = std::clamp(figure.Width, 1, MaxFigureSide);
   const int h = std::clamp(figure.Height, 1, MaxFigureSide);
   if (figure.Kind == QLatin1String("syntax"))
     return RenderSyntaxDiagram(figure.Payload);
+  if (figure.Kind == QLatin1String("karnaugh")) {
+    const QImage map = RenderKarnaughFigure(figure.Payload, windowFont, w, h);
+    return map.isNull() ? Placeholder(figure, figure.Payload) : map;
+  }
+  if (figure.Kind == QLatin1String("analysis")) {
+    // "SECTION | formula [| second formula]"
+    const QStringList parts = figure.Payload.split(QChar('|'));
+    QImage shot;
+    if (parts.size() >= 2 && parts.size() <= 3 && analysisShot)
+      shot = analysisShot(parts[0].trimmed(), parts[1].trimmed(),
+                          parts.size() == 3 ? parts[2].trimmed() : QString(), w, h);
+    return shot.isNull() ? Placeholder(figure, figure.Payload) : shot;
+  }
   if (figure.Kind == QLatin1String("window")) {
     const qsizetype bar = figure.Payload.indexOf(QChar('|'));
     if (bar < 0 || !windowShot)
@@ -154,13 +171,29 @@ QImage RenderWindowFigure(int tab, const QString& expression, const QFont& windo
   return ViewPicture(std::clamp(tab, 0, 2), document, windowFont, w, h, QString());
 }
 
+QImage RenderKarnaughFigure(const QString& expression, const QFont& windowFont, int w, int h) {
+  TParseResult parsed = ParseExpression(expression.toStdString());
+  const auto variables = static_cast<std::int32_t>(parsed.Names.size());
+  if (!parsed.Ok || !TKarnaughView::Supports(variables))
+    return QImage();
+  auto f = ComputeTruthVector(*parsed.Tree, variables);
+  if (!f)
+    return QImage();
+  TCubes loops = MinimalDnf(*f).Terms;
+  TKarnaughView view;
+  view.setFont(windowFont);
+  view.resize(w, h);
+  view.SetFunction(std::move(*f), std::move(parsed.Names), std::move(loops));
+  return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 int LoadHelpDocument(QTextDocument& document, const QFont& windowFont,
-                     const TWindowShot& windowShot) {
+                     const TWindowShot& windowShot, const TAnalysisShot& analysisShot) {
   int drawn = 0;
   for (const THelpFigure& figure :
        ReadHelpFigures(ReadResource(QStringLiteral(":/help/figures.txt")))) {
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fig:") + figure.Name),
-                         RenderHelpFigure(figure, windowFont, windowShot));
+                         RenderHelpFigure(figure, windowFont, windowShot, analysisShot));
     ++drawn;
   }
   document.setHtml(ReadResource(QStringLiteral(":/help/manual.html")));

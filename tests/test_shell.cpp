@@ -170,7 +170,10 @@ TEST_F(ShellTest, HelpManualLoadsReadOnlyWithItsIllustrations) {
       const QVariant resource =
           document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
       const QImage image = resource.value<QImage>();
-      if (!image.isNull() && image.width() > 20 && image.height() > 20)
+      // A figure that could not be drawn is a message framed in dark red.
+      const bool placeholder = !image.isNull() && image.pixel(0, 0) == qRgb(192, 0, 0);
+      EXPECT_FALSE(placeholder) << format.toImageFormat().name().toStdString();
+      if (!image.isNull() && image.width() > 20 && image.height() > 20 && !placeholder)
         ++drawn;
     }
   }

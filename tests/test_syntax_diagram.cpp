@@ -1,6 +1,9 @@
-// Syntax diagrams, and the help document's figure list and links that rely on them.
+// Syntax diagrams, and the help document's figure list, figures and links.
+#include "help/QdHelp.h"
 #include "help/QdSyntaxDiagram.h"
 #include "parser/QdParser.h"
+#include "ui/QdAnalysisFigure.h"
+#include "views/QdKarnaughView.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -299,6 +302,19 @@ TEST(HelpFigures, EveryFigureLineIsWellFormed) {
             problems.push_back(where + "drag offset of a circle that does not exist");
         }
       }
+    } else if (figure.Kind == QStringLiteral("karnaugh")) {
+      const int variables = ParsedVariableCount(figure.Payload, message);
+      if (variables < 0)
+        problems.push_back(where + message);
+      else if (!qd::TKarnaughView::Supports(variables))
+        problems.push_back(where + "a Karnaugh map has 2 to 6 variables");
+    } else if (figure.Kind == QStringLiteral("analysis")) {
+      const QStringList parts = figure.Payload.split(u'|');
+      if (parts.size() < 2 || parts.size() > 3)
+        problems.push_back(where + "not SECTION | formula [| second formula]");
+      for (int i = 1; i < parts.size(); ++i)
+        if (ParsedVariableCount(parts[i].trimmed(), message) < 0)
+          problems.push_back(where + message);
     } else if (figure.Kind == QStringLiteral("window")) {
       const int bar = figure.Payload.indexOf(u'|');
       bool tabOk = false;
@@ -370,8 +386,106 @@ TEST(HelpFigures, ManualUsesDefinedFiguresAndValidLinks) {
     }
   }
   EXPECT_GT(tabLinks, 0);
+
+  // Every chapter and section is reachable from the contents.
+  const qsizetype contentsStart = html.indexOf(QStringLiteral("Содержание</h2>"));
+  const qsizetype contentsEnd = html.indexOf(QStringLiteral("<h2"), contentsStart);
+  ASSERT_GT(contentsStart, 0);
+  const QString contents = html.mid(contentsStart, contentsEnd - contentsStart);
+  const QRegularExpression heading(QStringLiteral(R"x(<a\s+name="([^"]+)"></a>\s*<h[23])x"));
+  int sections = 0;
+  for (auto it = heading.globalMatch(html); it.hasNext(); ++sections) {
+    const QString name = it.next().captured(1);
+    if (!contents.contains(QStringLiteral("href=\"#") + name + QStringLiteral("\"")))
+      problems.push_back("section " + name.toStdString() + " is not in the contents");
+  }
+  EXPECT_GE(sections, 40);
   for (const std::string& problem : problems)
     ADD_FAILURE() << problem;
 }
+
+// A figure that could not be drawn is a framed message in this colour.
+bool IsPlaceholder(const QImage& image) { return image.pixel(0, 0) == qRgb(192, 0, 0); }
+
+QImage RenderFigure(const TFigure& figure) {
+  return qd::RenderHelpFigure(
+      {figure.Name, figure.Kind, figure.Payload, figure.Width, figure.Height}, QFont(), {},
+      [](const QString& section, const QString& formula, const QString& comparand, int w, int h) {
+        return qd::RenderAnalysisSection(section, formula, comparand, w, h);
+      });
+}
+
+bool HasColour(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour)
+        return true;
+  return false;
+}
+
+int DarkPixels(const QImage& image, int y0, int y1) {
+  int dark = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < image.width(); ++x)
+      dark += Luminance(image.pixel(x, y)) < 100;
+  return dark;
+}
+
+TEST(HelpFigures, KarnaughAndAnalysisFiguresAreDrawnWholeAtTheirSize) {
+  std::vector<std::string> problems;
+  const std::map<QString, TFigure> figures = ReadFigures(problems);
+  int drawn = 0;
+  for (const auto& [name, figure] : figures) {
+    if (figure.Kind != QStringLiteral("karnaugh") && figure.Kind != QStringLiteral("analysis"))
+      continue;
+    SCOPED_TRACE(name.toStdString());
+    const QImage image = RenderFigure(figure).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(figure.Width, figure.Height));
+    EXPECT_FALSE(IsPlaceholder(image));
+    if (figure.Kind == QStringLiteral("karnaugh")) {
+      // At least one loop of the minimal ДНФ is drawn.
+      EXPECT_TRUE(HasColour(image, qd::TKarnaughView::LoopColour(0)));
+    } else {
+      // Text in the upper part, and the section ends above the figure's bottom: not cut.
+      EXPECT_GT(DarkPixels(image, 0, image.height() / 2), 100);
+      EXPECT_EQ(DarkPixels(image, image.height() - 6, image.height()), 0);
+    }
+    ++drawn;
+  }
+  EXPECT_GE(drawn, 4);
+}
+
+struct TBadFigureCase {
+  const char* Name;
+  const char* Kind;
+  const char* Payload;
+};
+
+class HelpFigureBad : public testing::TestWithParam<TBadFigureCase> {};
+
+TEST_P(HelpFigureBad, GivesAPlaceholderAtItsSize) {
+  const TBadFigureCase& c = GetParam();
+  TFigure figure;
+  figure.Name = QString::fromUtf8(c.Name);
+  figure.Kind = QString::fromUtf8(c.Kind);
+  figure.Payload = QString::fromUtf8(c.Payload);
+  figure.Width = 300;
+  figure.Height = 120;
+  const QImage image = RenderFigure(figure).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.size(), QSize(300, 120));
+  EXPECT_TRUE(IsPlaceholder(image));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, HelpFigureBad,
+    testing::Values(
+        TBadFigureCase{"KarnaughOfOneVariable", "karnaugh", "a or not a"},
+        TBadFigureCase{"KarnaughOfSevenVariables", "karnaugh", "a & b & c & d & e & f & g"},
+        TBadFigureCase{"KarnaughOfAnError", "karnaugh", "a &"},
+        TBadFigureCase{"AnalysisOfAnUnknownSection", "analysis", "Нет такого | a"},
+        TBadFigureCase{"AnalysisOfAnError", "analysis", "Классификация | a ->"},
+        TBadFigureCase{"ComparisonWithAnError", "analysis", "Сравнение с формулой | a | (b"},
+        TBadFigureCase{"AnalysisWithoutAFormula", "analysis", "Классификация"}),
+    [](const testing::TestParamInfo<TBadFigureCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -232,7 +232,11 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   connect(FCancel, &QPushButton::clicked, &FJobs, &TAnalysisJobs::Cancel);
   connect(&FJobs, &TAnalysisJobs::Progress, this,
           [this](double fraction) { FProgress->setValue(static_cast<int>(fraction * 1000)); });
-  connect(&FJobs, &TAnalysisJobs::Finished, this, &TAnalysisWindow::ShowResult);
+  connect(&FJobs, &TAnalysisJobs::Finished, this,
+          [this](std::shared_ptr<const TAnalysisResult> result) {
+            ShowResult(std::move(result));
+            emit ResultShown();
+          });
   connect(&FJobs, &TAnalysisJobs::Cancelled, this, [this] {
     ShowBusy(false);
     FHeader->setText(FHeader->text() + QStringLiteral(" (вычисление отменено)"));
@@ -264,6 +268,7 @@ QWidget* TAnalysisWindow::AddSection(const QString& title, QWidget* content) {
     header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
   });
   FSectionLayout->addWidget(box);
+  FSectionBoxes.emplace_back(title, box);
   return box;
 }
 
@@ -313,6 +318,11 @@ void TAnalysisWindow::Restart() {
     return;
   FJobs.Start(FFormula, FComparisonEdit->toPlainText());
   ShowBusy(true);
+}
+
+void TAnalysisWindow::AnalyseNow() {
+  FTypingPause.stop();
+  Restart();
 }
 
 void TAnalysisWindow::ShowBusy(bool busy) {
@@ -507,6 +517,13 @@ QString TAnalysisWindow::FormText(const QString& title) const {
     if (form->Title == title)
       return form->Formula->text();
   return {};
+}
+
+QWidget* TAnalysisWindow::Section(const QString& title) const {
+  for (const auto& [shown, box] : FSectionBoxes)
+    if (shown == title)
+      return box;
+  return nullptr;
 }
 
 QString TAnalysisWindow::ComparisonVerdict() const { return FComparison->text(); }

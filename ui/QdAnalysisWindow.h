@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ui/QdAnalysisJob.h"
 
@@ -34,6 +36,8 @@ public:
   void FollowText(const QString& text, bool valid);
   void SetSelectedRow(qint64 row);
   void FocusComparison();
+  // Starts on the current texts at once, without the typing pause.
+  void AnalyseNow();
 
   // Pause after the last change before the analysis starts, and the time a
   // job may run before its progress bar shows.
@@ -50,10 +54,13 @@ public:
   QProgressBar* ProgressBar() const { return FProgress; }
   bool Busy() const { return FJobs.Running(); }
   const TAnalysisResult* Result() const { return FResult.get(); }
+  // A section's whole box, header included, by its title as first shown.
+  QWidget* Section(const QString& title) const;
 
 signals:
   void RowClicked(qint64 row);
   void InsertIntoEditor(const QString& formula);
+  void ResultShown();
 
 private:
   struct TFormSection;
@@ -85,6 +92,7 @@ private:
   QLabel* FExamples = nullptr;
   QLabel* FBeyondTable = nullptr;
   std::vector<std::unique_ptr<TFormSection>> FForms;
+  std::vector<std::pair<QString, QWidget*>> FSectionBoxes;
   QTableWidget* FPost = nullptr;
   QWidget* FKarnaughSection = nullptr;
   TKarnaughView* FKarnaugh = nullptr;

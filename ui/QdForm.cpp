@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "help/QdHelp.h"
+#include "ui/QdAnalysisFigure.h"
 #include "ui/QdAnalysisWindow.h"
 #include "ui/QdApplication.h"
 #include "ui/QdControls.h"
@@ -614,12 +615,15 @@ void TQuendleForm::LoadHelp() {
   // The first figure shows this very window as it starts; any other state
   // is pictured by the views from a document of the figure's own.
   LoadHelpDocument(
-      *DescriptionText->document(), font(), [this](int tab, const QString& expression) {
+      *DescriptionText->document(), font(),
+      [this](int tab, const QString& expression) {
         const bool asStarted = tab == DockTabSet1->currentIndex() && tab == 0 &&
                                Document->Valid() && Document->Text() == expression &&
                                Document->SelectedRow() < 0 && !ReorderButton->isEnabled();
         return asStarted ? grab().toImage() : QImage();
-      });
+      },
+      [this](const QString& section, const QString& formula, const QString& comparand, int w,
+             int h) { return RenderAnalysisSection(section, formula, comparand, w, h); });
   DescriptionText->moveCursor(QTextCursor::Start);
 }
 
