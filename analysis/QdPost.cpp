@@ -68,8 +68,12 @@ TPostMembership SelfDual(const TTruthVector& f) {
     }
     m.Member = false;
     m.Rows = {row, last - row};
-    m.Witness = "не самодвойственна: " + RowBits(row, f.VariableCount) + " → " + Value(f.Row(row)) +
-                ", " + RowBits(last - row, f.VariableCount) + " → " + Value(f.Row(last - row));
+    // A constant has one row, its own opposite: say which constant it is.
+    m.Witness = f.VariableCount == 0
+                    ? "не самодвойственна: постоянная f() = " + Value(f.Row(0))
+                    : "не самодвойственна: " + RowBits(row, f.VariableCount) + " → " +
+                          Value(f.Row(row)) + ", " + RowBits(last - row, f.VariableCount) + " → " +
+                          Value(f.Row(last - row));
     return m;
   }
   return m;

@@ -267,6 +267,11 @@ TEST(PostClasses, WitnessesInWords) {
   const auto gClasses = PostClasses(g, ZhegalkinCoefficients(g), constant.Names);
   EXPECT_EQ(gClasses[pcT0].Witness, "f(0,0) = 1");
   EXPECT_EQ(gClasses[pcT1].Witness, "f(1,1) = 0");
+  // No variables: the constant is its own opposite row.
+  TParsed zero = Parse("0");
+  const TTruthVector z = *ComputeTruthVector(*zero.Tree, 0);
+  EXPECT_EQ(PostClasses(z, ZhegalkinCoefficients(z), zero.Names)[pcS].Witness,
+            "не самодвойственна: постоянная f() = 0");
 }
 
 TEST(Compare, TableAgreesWithBruteForceAndTheSolver) {

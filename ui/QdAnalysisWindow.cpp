@@ -147,7 +147,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   FPost->setSelectionMode(QAbstractItemView::NoSelection);
   FPost->setFocusPolicy(Qt::NoFocus);
   FPost->setMinimumHeight(FPost->horizontalHeader()->sizeHint().height() +
-                          5 * FPost->verticalHeader()->defaultSectionSize() + 4);
+                          5 * FPost->verticalHeader()->defaultSectionSize() +
+                          2 * FPost->frameWidth() + 4);
   FPost->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (int i = 0; i < 5; ++i) {
     const std::string_view name = PostClassNames[static_cast<std::size_t>(i)];
