@@ -38,11 +38,16 @@ TRtfText ReadRtf(std::string_view rtf, qsizetype from, qsizetype to) {
   auto flush = [&] {
     if (pending.empty())
       return;
-    // A piece wholly outside the window is only counted: one unit per
-    // character, two for one beyond the Basic Multilingual Plane.
-    qsizetype units = 0;
-    for (char b : pending)
-      units += ((b & 0xC0) != 0x80 ? 1 : 0) + ((b & 0xF8) == 0xF0 ? 1 : 0);
+    // A piece wholly outside the window is only counted. Most pieces are a
+    // token or two of ASCII: those are counted and appended without decoding.
+    // Any other piece is decoded to count it, since an invalid byte becomes a
+    // replacement character of its own.
+    const bool ascii =
+        std::all_of(pending.begin(), pending.end(), [](char b) { return (b & 0x80) == 0; });
+    const QString decoded =
+        ascii ? QString()
+              : QString::fromUtf8(pending.data(), static_cast<qsizetype>(pending.size()));
+    const qsizetype units = ascii ? static_cast<qsizetype>(pending.size()) : decoded.size();
     if (position + units <= from || position >= to) {
       position += units;
       pending.clear();
@@ -52,13 +57,11 @@ TRtfText ReadRtf(std::string_view rtf, qsizetype from, qsizetype to) {
       out.TextStart = position;
       started = true;
     }
-    // Most pieces are a token or two of ASCII: they go in without a decoding
-    // and an allocation of their own.
     const qsizetype start = out.Text.size();
-    if (std::all_of(pending.begin(), pending.end(), [](char b) { return (b & 0x80) == 0; }))
+    if (ascii)
       out.Text.append(QLatin1StringView(pending.data(), static_cast<qsizetype>(pending.size())));
     else
-      out.Text += QString::fromUtf8(pending.data(), static_cast<qsizetype>(pending.size()));
+      out.Text += decoded;
     pending.clear();
     const QColor color =
         pendingFormat.Color >= 0 && static_cast<std::size_t>(pendingFormat.Color) < colors.size()
