@@ -8,10 +8,6 @@ namespace qd {
 
 namespace {
 
-constexpr std::uint64_t HighPatterns[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
-                                           0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
-                                           0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
-
 std::uint64_t CountOnes(const TTruthVector& f) {
   std::uint64_t count = 0;
   for (const std::uint64_t word : f.Words)
@@ -75,7 +71,7 @@ TTruthVector ZhegalkinCoefficients(TTruthVector f) {
   // Every row with bit p set takes in the row without it, one bit at a time.
   for (std::int32_t p = 0; p < n && p < 6; ++p)
     for (std::uint64_t& word : f.Words)
-      word ^= (word << (1u << p)) & HighPatterns[p];
+      word ^= (word << (1u << p)) & ColumnPatterns[p];
   for (std::int32_t p = 6; p < n; ++p) {
     const std::size_t stride = std::size_t{1} << (p - 6);
     for (std::size_t w = 0; w < f.Words.size(); ++w)

@@ -11,10 +11,6 @@ namespace qd {
 
 namespace {
 
-constexpr std::uint64_t HighPatterns[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
-                                           0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
-                                           0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
-
 std::string Value(bool value) { return value ? "1" : "0"; }
 
 // "f(0,1,0)"
@@ -90,8 +86,8 @@ TPostMembership Monotone(const TTruthVector& f) {
     for (std::size_t w = 0; w < f.Words.size(); ++w) {
       std::uint64_t broken;
       if (p < 6) {
-        const std::uint64_t low = f.Words[w] & ~HighPatterns[p] & f.ValidBits();
-        const std::uint64_t high = (f.Words[w] & HighPatterns[p]) >> (1u << p);
+        const std::uint64_t low = f.Words[w] & ~ColumnPatterns[p] & f.ValidBits();
+        const std::uint64_t high = (f.Words[w] & ColumnPatterns[p]) >> (1u << p);
         broken = low & ~high;
       } else {
         const std::size_t stride = std::size_t{1} << (p - 6);

@@ -9,12 +9,6 @@ namespace qd {
 
 namespace {
 
-// Rows of the first six variables' bits inside one 64-row word: bit position p
-// of the row number alternates every 2^p rows.
-constexpr std::uint64_t LowPatterns[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
-                                          0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
-                                          0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
-
 // Words evaluated together: each instruction is a short loop the compiler
 // vectorises, and the working slots of a typical program stay in the L1 cache.
 constexpr std::size_t BlockWords = 256;
@@ -187,7 +181,7 @@ TSlotKind LoadColumn(std::uint64_t* out, std::size_t count, std::uint64_t firstW
   if (column < 0 || bit < 0) // a variable outside the table reads as false
     return TSlotKind::Zero;
   if (bit < 6) {
-    std::fill_n(out, count, LowPatterns[bit]);
+    std::fill_n(out, count, ColumnPatterns[bit]);
     return TSlotKind::Words;
   }
   const std::int32_t wordBit = bit - 6;

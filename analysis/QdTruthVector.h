@@ -13,6 +13,12 @@
 
 namespace qd {
 
+// Within one 64-row word, the rows where bit p of the row number is set
+// (p < 6): the pattern of the variable that bit stands for.
+inline constexpr std::uint64_t ColumnPatterns[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
+                                                    0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
+                                                    0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
+
 // Largest table the analysis builds: 2^30 rows are 128 MB of bits.
 inline constexpr std::int32_t MaxTableVariables = 30;
 
