@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/QdTableWriter.h"
 #include "document/QdDocument.h"
 #include "surface/QdCanvas.h"
 
@@ -98,6 +100,11 @@ public:
   QMenu* AnalysisMenu;
   QAction* PropertiesAction; // "Свойства формулы…", F2
   QAction* CompareAction;    // "Сравнить с формулой…", F3
+  QMenu* EditMenu;           // "Правка": text copies and the picture file
+  QAction* CopyTableAction;  // the table as tab-separated text and HTML
+  QMenu* CopyTableAsMenu; // "Копировать таблицу как": TSV, CSV, Markdown, LaTeX
+  QAction* CopyFormulaAction;
+  QAction* SavePictureAction; // "Сохранить рисунок…"
   // The analysis window, made on first use; it follows the document.
   TAnalysisWindow* AnalysisWindow = nullptr;
   // Over the views while the text has an error: they show the last valid formula.
@@ -147,6 +154,13 @@ public:
   QImage VisibleViewPicture();
   // Loads the help document into DescriptionText.
   void LoadHelp();
+  // The truth table (or its selected row) to the clipboard: as tab-separated
+  // text with an HTML table beside it when format is empty. A large table
+  // asks first and is written off the GUI thread.
+  void CopyTable(std::optional<TTableFormat> format = std::nullopt);
+  void CopyFormula();
+  // Asks for a file and saves the visible view as PNG or SVG.
+  void SavePicture();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +187,8 @@ private:
   bool FCentred = false;
   QString FLastValidText; // the text of the expression the views show
   bool FWithHelp;
+  struct TCopyJob;
+  std::unique_ptr<TCopyJob> FCopyJob;
 };
 
 } // namespace qd
