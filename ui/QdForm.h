@@ -26,6 +26,7 @@
 #include "surface/QdCanvas.h"
 
 class QAction;
+class QPainter;
 class QCheckBox;
 class QLabel;
 class QMenuBar;
@@ -161,6 +162,12 @@ public:
   void CopyFormula();
   // Asks for a file and saves the visible view as PNG or SVG.
   void SavePicture();
+  // Saves the visible view by the file's extension, .png or .svg; the
+  // reason it could not, or an empty text.
+  QString SavePictureTo(const QString& path);
+  // The visible view's drawing steps replayed on painter, and their extent.
+  void RecordVisibleView(QPainter& painter);
+  QSize VisibleViewSize() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,14 +1,21 @@
 // The window's ways of getting work out: the table and the formula as text
 // on the clipboard, the visible view as a picture file.
 #include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QSvgGenerator>
 
 #include "ui/QdApplication.h"
 #include "ui/QdCopy.h"
 #include "ui/QdCopyJob.h"
 #include "ui/QdForm.h"
+#include "views/QdDiagramView.h"
+#include "views/QdTableView.h"
+#include "views/QdTreeView.h"
 
 namespace qd {
 
@@ -144,6 +151,59 @@ void TQuendleForm::CopyFormula() {
 
 namespace qd {
 
-void TQuendleForm::SavePicture() {}
+QSize TQuendleForm::VisibleViewSize() const {
+  if (DiagramPaintBox->isVisible())
+    return DiagramPaintBox->size();
+  if (TreePaintBox->isVisible())
+    return TreePaintBox->viewport()->size();
+  return TruthTableGrid->viewport()->size();
+}
+
+void TQuendleForm::RecordVisibleView(QPainter& painter) {
+  if (DiagramPaintBox->isVisible())
+    DiagramPaintBox->Record(painter);
+  else if (TreePaintBox->isVisible())
+    TreePaintBox->Record(painter);
+  else
+    TruthTableGrid->Record(painter);
+}
+
+QString TQuendleForm::SavePictureTo(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QStringLiteral("png")) {
+    if (!VisibleViewPicture().save(path, "PNG"))
+      return QStringLiteral("Не удалось записать файл %1.").arg(path);
+    return {};
+  }
+  if (suffix != QStringLiteral("svg"))
+    return QStringLiteral("Рисунок сохраняется в PNG или SVG: имя файла должно кончаться на .png "
+                          "или .svg.");
+  const QSize size = VisibleViewSize();
+  QSvgGenerator generator;
+  generator.setFileName(path);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setResolution(96);
+  generator.setTitle(ApplicationTitle);
+  generator.setDescription(FLastValidText);
+  QPainter painter;
+  if (!painter.begin(&generator))
+    return QStringLiteral("Не удалось записать файл %1.").arg(path);
+  painter.setClipRect(QRect(QPoint(0, 0), size));
+  RecordVisibleView(painter);
+  painter.end();
+  return {};
+}
+
+void TQuendleForm::SavePicture() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить рисунок"), QString(),
+                                   QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
+  if (path.isEmpty())
+    return;
+  const QString error = SavePictureTo(path);
+  if (!error.isEmpty())
+    TQuendleApplication::ShowError(error);
+}
 
 } // namespace qd
