@@ -4,10 +4,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
+#include <cstdlib>
+#include <map>
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
@@ -25,6 +32,23 @@ QString ClipboardText() {
 QString ClipboardHtml() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data ? data->html() : QString();
+}
+
+// Elements by name in a well-formed SVG file; empty when it is not well formed.
+std::map<QString, int> SvgElements(const QString& path, QStringList* texts = nullptr) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  std::map<QString, int> count;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement)
+      continue;
+    ++count[xml.name().toString()];
+    if (texts && xml.name() == QStringLiteral("text"))
+      texts->append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+  }
+  return xml.hasError() ? std::map<QString, int>{} : count;
 }
 
 QAction* ActionNamed(QMenu* menu, const QString& text) {
@@ -135,6 +159,81 @@ TEST_F(ExportTest, LargeTableAsksAndCopiesOffTheGuiThread) {
   EXPECT_EQ(text.count(QLatin1Char('\n')), (1 << 17) + 1);
   EXPECT_TRUE(text.endsWith(QStringLiteral("истина\tистина\tистина\n")));
   EXPECT_EQ(ClipboardHtml().count(QStringLiteral("<tr>")), (1 << 17) + 1);
+}
+
+// Each view saved as SVG parses back, draws its shapes as vector elements,
+// and renders where the window draws.
+TEST_F(ExportTest, SvgPicturesOfTheViews) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Form->SetEditorText(QStringLiteral("(a -> b) and not c"));
+  Form->ComposeDiagram(true);
+
+  const QString diagram = dir.filePath(QStringLiteral("diagram.svg"));
+  ASSERT_EQ(Form->SavePictureTo(diagram), QString());
+  QStringList texts;
+  auto elements = SvgElements(diagram, &texts);
+  ASSERT_FALSE(elements.empty()) << "not well formed";
+  EXPECT_EQ(elements[QStringLiteral("circle")], 3); // one outline per variable
+  EXPECT_EQ(elements[QStringLiteral("image")], 1);  // the truth region
+  EXPECT_TRUE(texts.contains(QStringLiteral("a")) && texts.contains(QStringLiteral("c")));
+  QSvgRenderer renderer(diagram);
+  ASSERT_TRUE(renderer.isValid());
+  const QImage raster = Form->VisibleViewPicture();
+  EXPECT_EQ(renderer.viewBox().size(), raster.size());
+  // Rendered back at the window's size, each outline passes where the window
+  // draws it (the renderer smooths edges, so colours come near, not equal).
+  QImage rendered(raster.size(), QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  QPainter painter(&rendered);
+  renderer.render(&painter);
+  painter.end();
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           24;
+  };
+  for (const TCircle& c : Form->Document->Circles)
+    for (const QPoint p : {QPoint(c.X, c.Y - c.Radius), QPoint(c.X - c.Radius, c.Y)}) {
+      EXPECT_TRUE(near(At(rendered, p.x(), p.y()), At(raster, p.x(), p.y())))
+          << p.x() << ", " << p.y();
+      EXPECT_NE(At(raster, p.x(), p.y()), QColor(Qt::white));
+    }
+  // Inside the region the embedded picture gives the window's own pixels.
+  const TCircle& first = Form->Document->Circles[0];
+  EXPECT_EQ(At(rendered, first.X, first.Y), At(raster, first.X, first.Y));
+
+  Form->DockTabSet1->Select(1);
+  const QString tree = dir.filePath(QStringLiteral("tree.svg"));
+  ASSERT_EQ(Form->SavePictureTo(tree), QString());
+  texts.clear();
+  elements = SvgElements(tree, &texts);
+  // and, ->, a, b, not, c: a badge each, and the edges between them.
+  EXPECT_EQ(elements[QStringLiteral("circle")] + elements[QStringLiteral("ellipse")], 6);
+  EXPECT_TRUE(texts.contains(QStringLiteral("NOT")));
+  EXPECT_GE(elements[QStringLiteral("polyline")], 5);
+
+  Form->DockTabSet1->Select(2);
+  const QString table = dir.filePath(QStringLiteral("table.svg"));
+  ASSERT_EQ(Form->SavePictureTo(table), QString());
+  texts.clear();
+  elements = SvgElements(table, &texts);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Результат")));
+  EXPECT_EQ(texts.count(QStringLiteral("истина")) + texts.count(QStringLiteral("ложь")), 4 * 8);
+  EXPECT_GT(elements[QStringLiteral("rect")], 4 * 9); // cells and grid lines
+  EXPECT_TRUE(QSvgRenderer(table).isValid());
+}
+
+TEST_F(ExportTest, PngPictureAndUnknownExtension) {
+  QTemporaryDir dir;
+  Form->SetEditorText(QStringLiteral("a or b"));
+  const QString png = dir.filePath(QStringLiteral("diagram.png"));
+  ASSERT_EQ(Form->SavePictureTo(png), QString());
+  const QImage saved(png);
+  EXPECT_EQ(saved.size(), Form->DiagramPaintBox->size());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), Form->VisibleViewPicture());
+  EXPECT_NE(Form->SavePictureTo(dir.filePath(QStringLiteral("diagram.gif"))), QString());
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("diagram.gif"))));
 }
 
 } // namespace qd

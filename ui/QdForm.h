@@ -196,6 +196,7 @@ private:
   bool FWithHelp;
   struct TCopyJob;
   std::unique_ptr<TCopyJob> FCopyJob;
+  std::uint64_t FCopyGeneration = 0; // tells a finished copy from a newer one
 };
 
 } // namespace qd

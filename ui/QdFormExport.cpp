@@ -35,8 +35,6 @@ void PutOnClipboard(std::unique_ptr<QMimeData> data) {
   clipboard->setMimeData(data.release());
 }
 
-std::uint64_t CopyGeneration = 0;
-
 } // namespace
 
 void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
@@ -104,7 +102,7 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
   }
 
   FCopyJob = std::make_unique<TCopyJob>();
-  const std::uint64_t generation = FCopyJob->Generation = ++CopyGeneration;
+  const std::uint64_t generation = FCopyJob->Generation = ++FCopyGeneration;
   auto current = [this, generation] { return FCopyJob && FCopyJob->Generation == generation; };
   auto* dialog = new QProgressDialog(QStringLiteral("Копируем таблицу…"), QStringLiteral("Отмена"),
                                      0, 1000, this);
