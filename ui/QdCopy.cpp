@@ -5,15 +5,14 @@
 namespace qd {
 
 std::optional<std::string> TableText(const TBitSlicedProgram& program, const TNames& names,
-                                     TTableFormat format, std::int64_t row,
+                                     TTableFormat format, std::uint64_t first,
+                                     std::optional<std::uint64_t> count,
                                      const TWorkControl& control) {
   TTableWriteOptions options;
   options.TrueWord = "истина";
   options.FalseWord = "ложь";
-  if (row >= 0) {
-    options.FirstRow = static_cast<std::uint64_t>(row);
-    options.RowCount = 1;
-  }
+  options.FirstRow = first;
+  options.RowCount = count;
   std::string text;
   if (format == TTableFormat::Html)
     text = "<html><head><meta charset=\"utf-8\"></head><body>\n";

@@ -23,10 +23,12 @@ inline constexpr std::uint64_t AskBeforeCopyRows = std::uint64_t{1} << 16;
 // line writes such tables to a file instead.
 inline constexpr std::uint64_t MaxCopiedRows = std::uint64_t{1} << 18;
 
-// The table as the window shows it, every row or only row (>= 0) after the
-// header. HTML comes as a whole small document. Empty when stopped.
+// The table as the window shows it: the header, then count rows from first
+// (every row when count is empty). HTML comes as a whole small document.
+// Empty when stopped.
 std::optional<std::string> TableText(const TBitSlicedProgram& program, const TNames& names,
-                                     TTableFormat format, std::int64_t row = -1,
+                                     TTableFormat format, std::uint64_t first = 0,
+                                     std::optional<std::uint64_t> count = std::nullopt,
                                      const TWorkControl& control = {});
 
 // Tab-separated text and an HTML table on one clipboard entry, so the table

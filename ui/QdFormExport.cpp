@@ -47,8 +47,12 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
             : QStringLiteral("Нет формулы, таблицу которой можно скопировать."));
     return;
   }
-  const std::int64_t selected = Document->SelectedRow();
-  const std::uint64_t rows = selected >= 0 ? 1 : static_cast<std::uint64_t>(tableRows);
+  // The selected row, else every row.
+  std::uint64_t first = 0, rows = static_cast<std::uint64_t>(tableRows);
+  if (Document->SelectedRow() >= 0) {
+    first = static_cast<std::uint64_t>(Document->SelectedRow());
+    rows = 1;
+  }
   if (rows > MaxCopiedRows) {
     QMessageBox::information(
         this, ApplicationTitle,
@@ -68,20 +72,20 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
 
   auto program = std::make_shared<const TBitSlicedProgram>(
       *Document->Expression, static_cast<std::int32_t>(Document->Names.size()));
-  auto work = [program, names = Document->Names, format,
-               selected](const TWorkControl& control) -> std::optional<TTableCopy> {
+  auto work = [program, names = Document->Names, format, first,
+               rows](const TWorkControl& control) -> std::optional<TTableCopy> {
     // With two texts each takes half of the progress.
     TWorkControl half = control;
     if (control.Progress && !format)
       half.Progress = [&control](double f) { control.Progress(f / 2); };
-    auto text = TableText(*program, names, format.value_or(TTableFormat::Tsv), selected, half);
+    auto text = TableText(*program, names, format.value_or(TTableFormat::Tsv), first, rows, half);
     if (!text)
       return std::nullopt;
     if (format)
       return TTableCopy{std::move(*text), {}};
     if (control.Progress)
       half.Progress = [&control](double f) { control.Progress(0.5 + f / 2); };
-    auto html = TableText(*program, names, TTableFormat::Html, selected, half);
+    auto html = TableText(*program, names, TTableFormat::Html, first, rows, half);
     if (!html)
       return std::nullopt;
     return TTableCopy{std::move(*text), std::move(*html)};
