@@ -37,6 +37,8 @@ TRowShape RowShape(TTableFormat format) {
     return {"| ", " | ", " |\n"};
   case TTableFormat::Latex:
     return {"", " & ", " \\\\\n"};
+  case TTableFormat::Html:
+    return {"<tr><td>", "</td><td>", "</td></tr>\n"};
   case TTableFormat::Json:
     break;
   }
@@ -59,8 +61,18 @@ std::string LatexField(const std::string& text) {
   return escaped;
 }
 
+std::string HtmlField(const std::string& text) {
+  std::string escaped;
+  for (const char c : text)
+    escaped += c == '&'   ? std::string("&amp;")
+               : c == '<' ? std::string("&lt;")
+               : c == '>' ? std::string("&gt;")
+                          : std::string(1, c);
+  return escaped;
+}
+
 std::string Header(const TNames& names, TTableFormat format, std::vector<std::size_t>& widths) {
-  const TRowShape shape = RowShape(format);
+  TRowShape shape = RowShape(format);
   std::vector<std::string> cells(names.begin(), names.end());
   cells.emplace_back(ResultHeader);
   std::string out;
@@ -74,6 +86,10 @@ std::string Header(const TNames& names, TTableFormat format, std::vector<std::si
   case TTableFormat::Latex:
     out = "\\begin{tabular}{" + std::string(names.size(), 'c') + "|c}\n";
     break;
+  case TTableFormat::Html:
+    out = "<table>\n";
+    shape = {"<tr><th>", "</th><th>", "</th></tr>\n"};
+    break;
   default:
     break;
   }
@@ -83,6 +99,7 @@ std::string Header(const TNames& names, TTableFormat format, std::vector<std::si
       out += shape.Separator;
     std::string cell = format == TTableFormat::Csv     ? CsvField(cells[i])
                        : format == TTableFormat::Latex ? LatexField(cells[i])
+                       : format == TTableFormat::Html  ? HtmlField(cells[i])
                                                        : cells[i];
     if (format == TTableFormat::Text) {
       // Values line up under the names: a cell is as wide as its header.
@@ -105,25 +122,35 @@ std::string Header(const TNames& names, TTableFormat format, std::vector<std::si
 } // namespace
 
 bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTableFormat format,
-                     const TTextSink& sink, const TWorkControl& control) {
+                     const TTextSink& sink, const TWorkControl& control,
+                     const TTableWriteOptions& options) {
   std::vector<std::size_t> widths;
   std::string buffer = Header(names, format, widths);
   const TRowShape shape = RowShape(format);
+  const bool json = format == TTableFormat::Json;
+  const std::string_view trueWord = json ? "1" : options.TrueWord;
+  const std::string_view falseWord = json ? "0" : options.FalseWord;
   const std::int32_t n = program.ColumnCount();
   const std::uint64_t rows = std::uint64_t{1} << n;
+  const std::uint64_t first = std::min(options.FirstRow, rows);
+  const std::uint64_t last = first + std::min(options.RowCount.value_or(rows), rows - first);
+  const std::uint64_t totalWords = std::max<std::uint64_t>(1, rows / 64);
   constexpr std::size_t FlushBytes = 1 << 16;
   constexpr std::size_t BlockWords = 64; // 4096 rows evaluated at a time
+  constexpr std::uint64_t BlockRows = BlockWords * 64;
   std::vector<std::uint64_t> values(BlockWords);
-  for (std::uint64_t row = 0; row < rows; ++row) {
-    if ((row & (BlockWords * 64 - 1)) == 0) {
+  for (std::uint64_t row = first; row < last; ++row) {
+    if (row == first || (row & (BlockRows - 1)) == 0) {
       if (control.Stopped())
         return false;
-      const std::uint64_t word = row >> 6;
-      const std::size_t count = static_cast<std::size_t>(
-          std::min<std::uint64_t>(BlockWords, std::max<std::uint64_t>(1, rows / 64) - word));
+      if (control.Progress && row > first)
+        control.Progress(static_cast<double>(row - first) / static_cast<double>(last - first));
+      const std::uint64_t word = (row & ~(BlockRows - 1)) >> 6;
+      const std::size_t count =
+          static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, totalWords - word));
       program.Evaluate(word, std::span(values).first(count));
     }
-    if (format == TTableFormat::Json && row > 0)
+    if (json && row > first)
       buffer += ", ";
     buffer += shape.Open;
     for (std::int32_t i = 0; i <= n; ++i) {
@@ -131,9 +158,12 @@ bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTab
         buffer += shape.Separator;
       const bool value = i < n ? (row >> (n - 1 - i)) & 1
                                : (values[(row >> 6) & (BlockWords - 1)] >> (row & 63)) & 1;
+      const std::string_view word = value ? trueWord : falseWord;
       if (format == TTableFormat::Text && i < n)
-        buffer.append(widths[static_cast<std::size_t>(i)] - 1, ' ');
-      buffer += value ? '1' : '0';
+        buffer.append(widths[static_cast<std::size_t>(i)] -
+                          std::min(word.size(), widths[static_cast<std::size_t>(i)]),
+                      ' ');
+      buffer += word;
     }
     buffer += shape.Close;
     if (buffer.size() >= FlushBytes) {
@@ -142,10 +172,12 @@ bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTab
       buffer.clear();
     }
   }
-  if (format == TTableFormat::Json)
+  if (json)
     buffer += "]}\n";
   else if (format == TTableFormat::Latex)
     buffer += "\\end{tabular}\n";
+  else if (format == TTableFormat::Html)
+    buffer += "</table>\n";
   return sink(buffer);
 }
 

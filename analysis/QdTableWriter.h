@@ -12,7 +12,8 @@
 
 namespace qd {
 
-enum class TTableFormat : std::uint8_t { Text, Csv, Tsv, Markdown, Latex, Json };
+// Html is for the clipboard only: the command line does not offer it.
+enum class TTableFormat : std::uint8_t { Text, Csv, Tsv, Markdown, Latex, Json, Html };
 
 // "text", "csv", "tsv", "markdown", "latex", "json".
 std::optional<TTableFormat> TableFormatByName(std::string_view name);
@@ -23,9 +24,17 @@ inline constexpr std::string_view ResultHeader = "Результат";
 // Takes the next piece of output; returns false to stop (a closed pipe).
 using TTextSink = std::function<bool(std::string_view text)>;
 
-// Writes the header, every row from first to last (values 0/1) and the
-// footer. False when the sink refused more or the work was stopped.
+// What to write and how values read; the defaults write every row as 0/1.
+struct TTableWriteOptions {
+  std::string_view TrueWord = "1", FalseWord = "0"; // JSON always has 1 and 0
+  std::uint64_t FirstRow = 0;
+  std::optional<std::uint64_t> RowCount; // to the last row when empty
+};
+
+// Writes the header, the rows asked for and the footer, reporting progress
+// through control. False when the sink refused more or the work was stopped.
 bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTableFormat format,
-                     const TTextSink& sink, const TWorkControl& control = {});
+                     const TTextSink& sink, const TWorkControl& control = {},
+                     const TTableWriteOptions& options = {});
 
 } // namespace qd

@@ -224,6 +224,24 @@ struct TCanvas::TState {
   QColor FontColor = Qt::black;
   TCopyMode Mode = cmSrcCopy;
   std::int32_t PenX = 0, PenY = 0;
+  QPainter* Recorder = nullptr;
+
+  // A box's outline and fill on the recorder: the stroke lies inside the box
+  // as the raster's does.
+  template <typename TDrawBox> void RecordShape(i64 x1, i64 y1, i64 x2, i64 y2, TDrawBox draw) {
+    if (!Recorder)
+      return;
+    const double inset = PenClear ? 0.0 : PenWidth / 2.0;
+    Recorder->setPen(PenClear
+                         ? QPen(Qt::NoPen)
+                         : QPen(PenColor, PenWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    Recorder->setBrush(BrushClear ? QBrush(Qt::NoBrush) : QBrush(BrushColor));
+    const QRectF box = QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
+                              QPointF(std::max(x1, x2), std::max(y1, y2)))
+                           .adjusted(inset, inset, -inset, -inset);
+    if (box.width() > 0 && box.height() > 0)
+      draw(box);
+  }
 
   // Measuring and drawing use the same font, never smoothed.
   void Sharpen() {
@@ -459,23 +477,34 @@ void TCanvas::SetFontBold(bool bold) { F->Font.setBold(bold); }
 void TCanvas::SetCopyMode(TCopyMode mode) { F->Mode = mode; }
 TCopyMode TCanvas::CopyMode() const { return F->Mode; }
 
+void TCanvas::SetRecorder(QPainter* recorder) { F->Recorder = recorder; }
+QPainter* TCanvas::Recorder() const { return F->Recorder; }
+
 void TCanvas::FillRect(const TRect& box) {
   if (F->BrushClear || !F->Ready())
     return;
+  if (F->Recorder && box.Right > box.Left && box.Bottom > box.Top)
+    F->Recorder->fillRect(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top),
+                          F->BrushColor);
   F->FillBox(box.Left, box.Top, box.Right, box.Bottom, ToPixel(F->BrushColor));
 }
 
 void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  F->RecordShape(x1, y1, x2, y2, [this](const QRectF& box) { F->Recorder->drawRect(box); });
   F->PaintShape(MakeShape(x1, y1, x2, y2, 0, 0));
 }
 
 void TCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         std::int32_t w, std::int32_t h) {
+  F->RecordShape(x1, y1, x2, y2, [this, w, h](const QRectF& box) {
+    F->Recorder->drawRoundedRect(box, w / 2.0, h / 2.0);
+  });
   F->PaintShape(MakeShape(x1, y1, x2, y2, w, h));
 }
 
 void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   const i64 w = std::abs(i64{x2} - x1), h = std::abs(i64{y2} - y1);
+  F->RecordShape(x1, y1, x2, y2, [this](const QRectF& box) { F->Recorder->drawEllipse(box); });
   F->PaintShape(MakeShape(x1, y1, x2, y2, w, h));
 }
 
@@ -489,6 +518,11 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   MoveTo(x, y);
   if (F->PenClear || !F->Ready())
     return;
+  if (F->Recorder) {
+    // Through the pixels' centres, as the raster walks them.
+    F->Recorder->setPen(QPen(F->PenColor, F->PenWidth, Qt::SolidLine, Qt::RoundCap));
+    F->Recorder->drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x + 0.5, y + 0.5));
+  }
   if (F->PenWidth <= 1)
     F->ThinLine(x0, y0, x, y, ToPixel(F->PenColor));
   else
@@ -507,6 +541,13 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, const QString& text) {
   painter.setFont(F->Font);
   painter.setPen(QColor::fromRgb(ToPixel(F->FontColor)));
   painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+  if (QPainter* recorder = F->Recorder) {
+    if (!F->BrushClear)
+      recorder->fillRect(QRectF(x, y, TextWidth(text), TextHeight(text)), F->BrushColor);
+    recorder->setFont(F->Font);
+    recorder->setPen(F->FontColor);
+    recorder->drawText(QPointF(x, y + painter.fontMetrics().ascent()), text);
+  }
 }
 
 std::int32_t TCanvas::TextWidth(const QString& text) const {
@@ -526,6 +567,8 @@ void TCanvas::Draw(std::int32_t x, std::int32_t y, const QImage& picture) {
     F->InvertBox(x, y, i64{x} + picture.width(), i64{y} + picture.height());
     return;
   }
+  if (F->Recorder && F->Mode == cmSrcCopy)
+    F->Recorder->drawImage(x, y, picture);
   QImage converted;
   F->Blit(x, y, PixelsOf(picture, converted), 0, 0, picture.width(), picture.height());
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
+
 namespace qd {
 
 class TMask;
@@ -74,6 +76,13 @@ public:
   // 0 bits become the font colour, 1 bits the brush colour, then the copy mode applies.
   void Draw(std::int32_t x, std::int32_t y, const TMask& mask);
   void CopyRect(const TRect& dest, const QImage& source, const TRect& sourceBox);
+
+  // Also draws every shape, line and text onto recorder (an SVG generator's
+  // painter, say) in this surface's coordinates, so the same drawing steps
+  // give a vector picture; pictures drawn with cmSrcCopy go along as images,
+  // other raster work stays in the image only. Null stops recording.
+  void SetRecorder(QPainter* recorder);
+  QPainter* Recorder() const;
 
   QImage& Image();
   std::int32_t Width() const;

@@ -8,6 +8,7 @@
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdPost.h"
 #include "analysis/QdSat.h"
+#include "analysis/QdTableWriter.h"
 
 namespace qd {
 namespace {
@@ -74,6 +75,48 @@ TEST(TruthVector, VariablesOutsideTheTableReadFalse) {
   const std::int32_t columns[] = {0, 5}; // b maps past a two-column table
   const TBitSlicedProgram program(*parsed.Tree, 2, columns);
   EXPECT_EQ(ComputeTruthVector(program)->Words[0], 0b1100u);
+}
+
+// A range of rows, with the window's words, is the same lines as the whole
+// table has, also when it starts inside a block of evaluated rows and runs
+// across the next block.
+TEST(TableWriter, RowRangesAndWordsMatchTheWholeTable) {
+  TParsed parsed = Parse("(a xor b xor c) -> (d & e | f & !g) = (h | i xor j) & (k -> l | m)");
+  const TBitSlicedProgram program(*parsed.Tree, 13);
+  auto write = [&](const TTableWriteOptions& options) {
+    std::string text;
+    EXPECT_TRUE(WriteTruthTable(
+        program, parsed.Names, TTableFormat::Csv,
+        [&](std::string_view piece) {
+          text += piece;
+          return true;
+        },
+        {}, options));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(text.substr(at, end - at));
+    return lines;
+  };
+  const auto whole = write({});
+  ASSERT_EQ(whole.size(), 8193u);
+  TTableWriteOptions range;
+  range.TrueWord = "истина";
+  range.FalseWord = "ложь";
+  range.FirstRow = 4000;
+  range.RowCount = 200; // rows 4000..4199 cross the block boundary at 4096
+  const auto part = write(range);
+  ASSERT_EQ(part.size(), 201u);
+  EXPECT_EQ(part[0], whole[0]);
+  for (std::size_t i = 1; i < part.size(); ++i) {
+    std::string expected;
+    for (const char c : whole[4000 + i])
+      expected += c == '1' ? "истина" : c == '0' ? "ложь" : std::string(1, c);
+    EXPECT_EQ(part[i], expected) << "row " << 4000 + i - 1;
+  }
+  // A range past the end is cut at the last row.
+  range.FirstRow = 8190;
+  range.RowCount = 10;
+  EXPECT_EQ(write(range).size(), 3u);
 }
 
 struct TClassCase {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -149,12 +151,76 @@ TEST(CommandLine, ErrorsAndUsage) {
       {"--table a --format xml", 2, "неизвестный формат таблицы: xml"},
       {"--frobnicate a", 2, "frobnicate"},
       {"--analyze a --max-terms 0", 2, "--max-terms"},
+      {"--picture chart --output x.png a", 2, "неизвестный рисунок: chart"},
+      {"--picture tree a", 2, "--output FILE.svg или FILE.png"},
+      {"--picture tree --output x.gif a", 2, "--output FILE.svg или FILE.png"},
+      {"--picture tree --output x.png --size 800 a", 2, "--size"},
+      {"--picture tree --output x.png --size 8x8 a", 2, "--size"},
+      {"--picture tree --output x.png \"a &\"", 2, "(символ 4): Ожидается операнд"},
+      {"--picture table --output /nonexistent/x.png a", 3, "/nonexistent/x.png"},
   };
   for (const auto& c : cases) {
     const TRun run = Quendle(c.Arguments, true);
     EXPECT_EQ(run.Status, c.Status) << c.Arguments;
     EXPECT_NE(run.Out.find(c.Message), std::string::npos) << c.Arguments << ": " << run.Out;
   }
+}
+
+// Width and height from a PNG file's header chunk; 0 x 0 when it is not a PNG.
+std::pair<unsigned, unsigned> PngSize(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  unsigned char head[24] = {};
+  const bool read = file && std::fread(head, 1, sizeof head, file) == sizeof head;
+  if (file)
+    std::fclose(file);
+  if (!read || std::string(reinterpret_cast<char*>(head) + 12, 4) != "IHDR")
+    return {0, 0};
+  auto word = [&](int at) {
+    return unsigned{head[at]} << 24 | unsigned{head[at + 1]} << 16 | unsigned{head[at + 2]} << 8 |
+           head[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      text.append(buffer, n);
+    std::fclose(file);
+  }
+  return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Pictures need no display: the process draws off screen by itself.
+TEST(CommandLine, PicturesWithoutADisplay) {
+  char pattern[] = "/tmp/quendle-picture-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  for (const char* view : {"diagram", "tree", "table"}) {
+    const std::string png = dir + "/" + view + ".png";
+    const TRun run = Quendle(
+        "--picture " + std::string(view) + " --output " + png + " --size 320x200 \"a | !b\"", true);
+    EXPECT_EQ(run.Status, 0) << view << ": " << run.Out;
+    EXPECT_EQ(run.Out, "") << view;
+    EXPECT_EQ(PngSize(png), std::make_pair(320u, 200u)) << view;
+  }
+  const std::string svg = dir + "/diagram.svg";
+  const TRun run = Quendle("--picture diagram --output " + svg + " - <<< \"a & b & c & d\"");
+  EXPECT_EQ(run.Status, 0);
+  const std::string text = ReadAll(svg);
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(Occurrences(text, "<circle"), 4u);
+  EXPECT_EQ(Occurrences(text, "</svg>"), 1u);
+  EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
 TEST(CommandLine, HelpAndVersion) {

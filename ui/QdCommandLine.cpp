@@ -1,7 +1,10 @@
 #include "ui/QdCommandLine.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +18,10 @@
 #include "analysis/QdReportWriter.h"
 #include "analysis/QdTableWriter.h"
 #include "parser/QdParser.h"
+#include "ui/QdForm.h"
+#include "views/QdDiagramView.h"
+#include "views/QdTableView.h"
+#include "views/QdTreeView.h"
 
 namespace qd {
 
@@ -57,13 +64,13 @@ std::string ReadExpression(const QString& argument) {
 
 // Parses like the window does; prints the window's message with its 1-based
 // character span on failure.
-std::optional<TParsedFormula> Parse(const QString& argument, const char* which) {
+std::optional<TParsedFormula> ParseText(const std::string& text, const char* which) {
   TParsedFormula result;
   std::string message;
   std::int32_t start = 0, end = 0;
   std::string echo;
   const bool ok = ParseExpression(
-      ReadExpression(argument), result.Names, result.Tree,
+      text, result.Names, result.Tree,
       [&](const std::string& text, std::int32_t s, std::int32_t e) {
         message = text;
         start = s;
@@ -77,6 +84,10 @@ std::optional<TParsedFormula> Parse(const QString& argument, const char* which) 
                                : "символ " + std::to_string(start);
   Error(std::string("ошибка ") + which + " (" + span + "): " + message);
   return std::nullopt;
+}
+
+std::optional<TParsedFormula> Parse(const QString& argument, const char* which) {
+  return ParseText(ReadExpression(argument), which);
 }
 
 int Table(const QCommandLineParser& parser, const QString& argument) {
@@ -125,6 +136,73 @@ int Equiv(const QCommandLineParser& parser, const QString& first, const QString&
   return Finish(comparison->Equivalent ? 0 : 1);
 }
 
+// The picture's size in pixels: "WxH".
+std::optional<QSize> PictureSize(const QString& text) {
+  static const QRegularExpression Pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+  const QRegularExpressionMatch match = Pattern.match(text);
+  if (!match.hasMatch())
+    return std::nullopt;
+  const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+  constexpr int Smallest = 16, Largest = 8192;
+  if (size.width() < Smallest || size.height() < Smallest || size.width() > Largest ||
+      size.height() > Largest)
+    return std::nullopt;
+  return size;
+}
+
+// Gives the view of tab the picture size: the diagram and the table by
+// their whole box, the tree by its viewport.
+void FitView(TQuendleForm& form, int tab, QSize size) {
+  if (tab == 0) {
+    form.DiagramPaintBox->resize(size);
+    form.DiagramPaintBox->FitBitmap();
+    form.ComposeDiagram(true);
+  } else if (tab == 1) {
+    // Scroll bars come and go with the size: settle in two steps.
+    for (int step = 0; step < 2; ++step)
+      form.TreePaintBox->resize(size + form.TreePaintBox->size() -
+                                form.TreePaintBox->viewport()->size());
+  } else {
+    form.TruthTableGrid->resize(size);
+  }
+}
+
+int Picture(const QCommandLineParser& parser, const QString& argument) {
+  static const QStringList Views = {QStringLiteral("diagram"), QStringLiteral("tree"),
+                                    QStringLiteral("table")};
+  const int tab = static_cast<int>(Views.indexOf(parser.value("picture")));
+  if (tab < 0) {
+    Error("неизвестный рисунок: " + parser.value("picture").toStdString() +
+          " (diagram, tree или table)");
+    return ExitUsage;
+  }
+  const QString output = parser.value("output");
+  const QString suffix = QFileInfo(output).suffix().toLower();
+  if (output.isEmpty() || (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))) {
+    Error("--picture ждёт --output FILE.svg или FILE.png");
+    return ExitUsage;
+  }
+  std::optional<QSize> size = QSize(632, 378); // the views' size in the window as designed
+  if (parser.isSet("size") && !(size = PictureSize(parser.value("size")))) {
+    Error("--size ждёт ШИРИНАxВЫСОТА в пикселях, от 16 до 8192, например 800x600");
+    return ExitUsage;
+  }
+  const std::string text = ReadExpression(argument);
+  if (!ParseText(text, "в выражении"))
+    return ExitUsage;
+  TQuendleForm form(nullptr, false);
+  form.show();
+  form.SetEditorText(QString::fromStdString(text));
+  form.DockTabSet1->Select(tab);
+  FitView(form, tab, *size);
+  const QString error = form.SavePictureTo(output);
+  if (!error.isEmpty()) {
+    Error(error.toStdString());
+    return ExitWriteFailed;
+  }
+  return 0;
+}
+
 } // namespace
 
 bool IsCommandLine(int argc, char* argv[]) {
@@ -138,7 +216,22 @@ int RunCommandLine(int argc, char* argv[]) {
   // A reader that stops early (| head) closes the pipe: writing then fails
   // with EPIPE, which ends the output quietly instead of killing the process.
   std::signal(SIGPIPE, SIG_IGN);
-  QCoreApplication app(argc, argv);
+  // Pictures are drawn by the window's own views, which need the widgets;
+  // with no display named they are drawn off screen.
+  bool picture = false;
+  for (int i = 1; i < argc; ++i)
+    picture = picture || std::strncmp(argv[i], "--picture", 9) == 0;
+  if (picture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window system's notes about a headless run are no concern of a script.
+  if (picture)
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << text.toStdString() << std::endl;
+    });
+  const std::unique_ptr<QCoreApplication> app =
+      picture ? std::make_unique<QApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quendle"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QD_VERSION));
 
@@ -156,6 +249,13 @@ int RunCommandLine(int argc, char* argv[]) {
                                  "классы Поста.")},
       {"equiv", QStringLiteral("Сравнение EXPR1 и EXPR2: равносильность и следование; код "
                                "выхода 1, если они не равносильны.")},
+      {"picture",
+       QStringLiteral("Рисунок выражения EXPR в файл --output (PNG или SVG по расширению): "
+                      "diagram, tree или table."),
+       QStringLiteral("view")},
+      {"output", QStringLiteral("Файл рисунка: FILE.png или FILE.svg."), QStringLiteral("file")},
+      {"size", QStringLiteral("Размер рисунка в пикселях (по умолчанию 632x378)."),
+       QStringLiteral("WxH")},
       {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
@@ -178,10 +278,11 @@ int RunCommandLine(int argc, char* argv[]) {
     Write("quendle " QD_VERSION "\n");
     return Finish(0);
   }
-  const int modes =
-      int{parser.isSet("table")} + int{parser.isSet("analyze")} + int{parser.isSet("equiv")};
+  const int modes = int{parser.isSet("table")} + int{parser.isSet("analyze")} +
+                    int{parser.isSet("equiv")} + int{parser.isSet("picture")};
   if (modes != 1) {
-    Error("укажите ровно один из параметров --table, --analyze, --equiv (справка: --help)");
+    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture (справка: "
+          "--help)");
     return ExitUsage;
   }
   bool numberOk = false;
@@ -200,6 +301,8 @@ int RunCommandLine(int argc, char* argv[]) {
     return Table(parser, arguments[0]);
   if (parser.isSet("analyze"))
     return Analyze(parser, arguments[0], maxTerms);
+  if (parser.isSet("picture"))
+    return Picture(parser, arguments[0]);
   return Equiv(parser, arguments[0], arguments[1]);
 }
 

@@ -1,5 +1,6 @@
 // The program's command line: the truth table, the analysis and the
-// comparison of formulas, printed without starting the window system.
+// comparison of formulas, printed without starting the window system, and
+// the views' pictures, drawn off screen.
 #pragma once
 
 namespace qd {
@@ -9,7 +10,7 @@ namespace qd {
 bool IsCommandLine(int argc, char* argv[]);
 
 // Runs it and returns the exit code: 0 done (equivalent), 1 not equivalent,
-// 2 a parse error or bad usage, 3 output that could not be written.
+// 2 a parse error or bad usage, 3 output (or a picture file) that could not be written.
 int RunCommandLine(int argc, char* argv[]);
 
 } // namespace qd

@@ -19,6 +19,7 @@
 #include "ui/QdAnalysisWindow.h"
 #include "ui/QdApplication.h"
 #include "ui/QdControls.h"
+#include "ui/QdCopyJob.h"
 #include "ui/QdHighlighter.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
@@ -273,6 +274,28 @@ void TQuendleForm::CreateMenu() {
   CompareAction = AnalysisMenu->addAction(QStringLiteral("Сравнить с формулой…"));
   CompareAction->setShortcut(Qt::Key_F3);
   connect(CompareAction, &QAction::triggered, this, [this] { ShowAnalysis(true); });
+
+  EditMenu = MainMenu1->addMenu(QStringLiteral("Правка"));
+  EditMenu->setFont(font());
+  CopyTableAction = EditMenu->addAction(QStringLiteral("Копировать таблицу"));
+  connect(CopyTableAction, &QAction::triggered, this, [this] { CopyTable(); });
+  CopyTableAsMenu = EditMenu->addMenu(QStringLiteral("Копировать таблицу как"));
+  CopyTableAsMenu->setFont(font());
+  static constexpr std::pair<const char*, TTableFormat> Formats[] = {
+      {"TSV", TTableFormat::Tsv},
+      {"CSV", TTableFormat::Csv},
+      {"Markdown", TTableFormat::Markdown},
+      {"LaTeX (tabular)", TTableFormat::Latex}};
+  for (const auto& [caption, format] : Formats) {
+    QAction* action = CopyTableAsMenu->addAction(QString::fromUtf8(caption));
+    connect(action, &QAction::triggered, this, [this, format] { CopyTable(format); });
+  }
+  CopyFormulaAction = EditMenu->addAction(QStringLiteral("Копировать формулу"));
+  connect(CopyFormulaAction, &QAction::triggered, this, [this] { CopyFormula(); });
+  EditMenu->addSeparator();
+  SavePictureAction = EditMenu->addAction(QStringLiteral("Сохранить рисунок…"));
+  SavePictureAction->setShortcut(QKeySequence::Save);
+  connect(SavePictureAction, &QAction::triggered, this, [this] { SavePicture(); });
 }
 
 void TQuendleForm::ShowAnalysis(bool compare) {
@@ -424,6 +447,13 @@ bool TQuendleForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
         TQuendleApplication::ShowError(
             QStringLiteral("Не удалось поместить изображение в буфер обмена."));
     }
+    key = 0;
+    return true;
+  }
+  // Ctrl+C in the editor still copies its selected text.
+  if (key == Qt::Key_C && shift == Qt::ControlModifier && TruthTableGrid->isVisible() &&
+      !(ExpressionEdit->hasFocus() && ExpressionEdit->textCursor().hasSelection())) {
+    CopyTable();
     key = 0;
     return true;
   }

@@ -17,13 +17,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/QdTableWriter.h"
 #include "document/QdDocument.h"
 #include "surface/QdCanvas.h"
 
 class QAction;
+class QPainter;
 class QCheckBox;
 class QLabel;
 class QMenuBar;
@@ -98,6 +101,11 @@ public:
   QMenu* AnalysisMenu;
   QAction* PropertiesAction; // "Свойства формулы…", F2
   QAction* CompareAction;    // "Сравнить с формулой…", F3
+  QMenu* EditMenu;           // "Правка": text copies and the picture file
+  QAction* CopyTableAction;  // the table as tab-separated text and HTML
+  QMenu* CopyTableAsMenu; // "Копировать таблицу как": TSV, CSV, Markdown, LaTeX
+  QAction* CopyFormulaAction;
+  QAction* SavePictureAction; // "Сохранить рисунок…"
   // The analysis window, made on first use; it follows the document.
   TAnalysisWindow* AnalysisWindow = nullptr;
   // Over the views while the text has an error: they show the last valid formula.
@@ -147,6 +155,19 @@ public:
   QImage VisibleViewPicture();
   // Loads the help document into DescriptionText.
   void LoadHelp();
+  // The truth table (or its selected row) to the clipboard: as tab-separated
+  // text with an HTML table beside it when format is empty. A large table
+  // asks first and is written off the GUI thread.
+  void CopyTable(std::optional<TTableFormat> format = std::nullopt);
+  void CopyFormula();
+  // Asks for a file and saves the visible view as PNG or SVG.
+  void SavePicture();
+  // Saves the visible view by the file's extension, .png or .svg; the
+  // reason it could not, or an empty text.
+  QString SavePictureTo(const QString& path);
+  // The visible view's drawing steps replayed on painter, and their extent.
+  void RecordVisibleView(QPainter& painter);
+  QSize VisibleViewSize() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +194,9 @@ private:
   bool FCentred = false;
   QString FLastValidText; // the text of the expression the views show
   bool FWithHelp;
+  struct TCopyJob;
+  std::unique_ptr<TCopyJob> FCopyJob;
+  std::uint64_t FCopyGeneration = 0; // tells a finished copy from a newer one
 };
 
 } // namespace qd

@@ -43,11 +43,15 @@ void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h) {
 
 void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed, const QFont& windowFont) {
+  ComposeDiagramRegion(bitmap, expression, names, circles, composed);
+  DrawDiagramLabels(bitmap.Canvas(), names, circles, windowFont);
+}
+
+void ComposeDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+                          TCircles& circles, bool composed) {
   const std::int32_t w = bitmap.Width(), h = bitmap.Height();
-  const std::int32_t n = static_cast<std::int32_t>(circles.size());
   TCanvas& canvas = bitmap.Canvas();
   LayoutCircles(circles, w, h);
-  const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
 
   if (composed) {
     TPictureCombiner combiner(names, circles, w, h);
@@ -69,7 +73,13 @@ void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames
     canvas.SetBrushColor(Qt::white);
     canvas.FillRect({0, 0, w, h});
   }
+}
 
+void DrawDiagramLabels(TCanvas& canvas, const TNames& names, const TCircles& circles,
+                       const QFont& windowFont) {
+  const std::int32_t w = canvas.Width(), h = canvas.Height();
+  const std::int32_t n = static_cast<std::int32_t>(circles.size());
+  const auto [circleRadius, ringRadius] = LayoutRadii(n, w, h);
   const QFontMetrics windowMetrics(windowFont);
   for (std::int32_t j = 0; j < n; ++j) {
     const QString name = FromUtf8(names[j]);
@@ -176,6 +186,7 @@ bool TDiagramView::Compose(bool composed) {
     return false;
   ComposeDiagramBitmap(*Bitmap, *document.Expression, document.Names, document.Circles, composed,
                        font());
+  FComposed = composed;
   return true;
 }
 
@@ -187,8 +198,24 @@ bool TDiagramView::FitBitmap() {
 }
 
 void TDiagramView::Paint(TCanvas& canvas) {
-  const TQuendleDocument& document = FDocument;
-  canvas.Draw(0, 0, Bitmap->Image());
+  TQuendleDocument& document = FDocument;
+  if (canvas.Recorder() && document.Expression) {
+    // The truth region goes as a picture, the labels as text over it.
+    TBitmap region(Bitmap->Width(), Bitmap->Height());
+    TCircles circles = document.Circles;
+    ComposeDiagramRegion(region, *document.Expression, document.Names, circles, FComposed);
+    canvas.Draw(0, 0, region.Image());
+    const TCanvas& kept = Bitmap->Canvas(); // the labels' face and colours
+    canvas.SetFont(kept.Font());
+    canvas.SetFontColor(kept.FontColor());
+    if (kept.BrushClear())
+      canvas.SetBrushClear();
+    else
+      canvas.SetBrushColor(kept.BrushColor());
+    DrawDiagramLabels(canvas, document.Names, circles, font());
+  } else {
+    canvas.Draw(0, 0, Bitmap->Image());
+  }
   const std::int64_t row = document.SelectedRow();
   if (row >= 0) {
     const QSize size = canvas.Image().size();
@@ -207,6 +234,8 @@ void TDiagramView::Paint(TCanvas& canvas) {
       FZoneCircles = document.Circles;
     }
     QPainter(&canvas.Image()).drawImage(0, 0, FZone);
+    if (canvas.Recorder())
+      canvas.Recorder()->drawImage(0, 0, FZone);
   }
   PaintDiagram(canvas, QImage(), document.Circles, document.HoverSet);
 }

@@ -25,6 +25,13 @@ void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h);
 void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed, const QFont& windowFont);
 
+// The two steps of ComposeDiagramBitmap: the circles laid out and the truth
+// region (or white), then the labels on canvas in its face and colours.
+void ComposeDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+                          TCircles& circles, bool composed);
+void DrawDiagramLabels(TCanvas& canvas, const TNames& names, const TCircles& circles,
+                       const QFont& windowFont);
+
 // The diagram as shown: the bitmap (unless null), then the outlines, thick for hovered circles.
 void PaintDiagram(TCanvas& canvas, const QImage& bitmap, const TCircles& circles,
                   const std::bitset<256>& hoverSet);
@@ -53,6 +60,7 @@ private:
   QImage FZone;
   TCircles FZoneCircles;
   std::int64_t FZoneRow = -1;
+  bool FComposed = false; // how the bitmap was last drawn
 };
 
 } // namespace qd

@@ -114,14 +114,10 @@ TRect TDrawGrid::Selection() const {
           std::max(FRow, FAnchorRow)};
 }
 
-void TDrawGrid::paintEvent(QPaintEvent*) {
-  const QSize size = viewport()->size();
-  if (size.isEmpty())
-    return;
-  if (FBuffer.size() != size)
-    FBuffer = QImage(size, QImage::Format_RGB32);
-  FBuffer.fill(BackgroundColor);
-  TCanvas canvas(FBuffer);
+void TDrawGrid::PaintCells(TCanvas& canvas) {
+  const QSize size(canvas.Width(), canvas.Height());
+  canvas.SetBrushColor(BackgroundColor);
+  canvas.FillRect({0, 0, size.width(), size.height()});
   const std::int32_t lastCol = std::min(FColCount, FLeftCol + size.width() / PitchX + 1);
   const std::int64_t lastRow =
       std::min<std::int64_t>(FRowCount, std::int64_t{FTopRow} + size.height() / PitchY + 1);
@@ -149,11 +145,35 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
   for (std::int64_t row = FTopRow; row < lastRow; ++row)
     drawRow(static_cast<std::int32_t>(row));
   if (!FMessage.isEmpty()) {
-    QPainter painter(&FBuffer);
-    painter.setFont(font());
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(8, bottom + 8, size.width() - 16, size.height() - bottom - 16),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FMessage);
+    auto message = [&](QPainter& painter) {
+      painter.setFont(font());
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(8, bottom + 8, size.width() - 16, size.height() - bottom - 16),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FMessage);
+    };
+    QPainter painter(&canvas.Image());
+    message(painter);
+    if (canvas.Recorder())
+      message(*canvas.Recorder());
+  }
+}
+
+void TDrawGrid::Record(QPainter& painter) {
+  QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  TCanvas canvas(image);
+  canvas.SetRecorder(&painter);
+  PaintCells(canvas);
+}
+
+void TDrawGrid::paintEvent(QPaintEvent*) {
+  const QSize size = viewport()->size();
+  if (size.isEmpty())
+    return;
+  if (FBuffer.size() != size)
+    FBuffer = QImage(size, QImage::Format_RGB32);
+  {
+    TCanvas canvas(FBuffer);
+    PaintCells(canvas);
   }
   QPainter painter(viewport());
   painter.drawImage(0, 0, FBuffer);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class QPainter;
+
 #include "surface/QdCanvas.h"
 
 namespace qd {
@@ -45,6 +47,11 @@ public:
   std::function<void(std::int32_t col, std::int32_t row)> OnCurrentChanged;
   // Moves the current cell and scrolls it into view, telling no one.
   void SetCurrent(std::int32_t col, std::int32_t row);
+  // The cells in view drawn on canvas, the size of the viewport; a
+  // recording canvas gives the grid as vector shapes.
+  void PaintCells(TCanvas& canvas);
+  // The cells in view replayed on painter, a vector device.
+  void Record(QPainter& painter);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

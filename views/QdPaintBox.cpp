@@ -26,6 +26,17 @@ void TPaintBox::Render() {
     OnPaint(canvas);
 }
 
+void TPaintBox::Record(QPainter& painter) {
+  QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  image.fill(palette().color(QPalette::Window));
+  painter.fillRect(image.rect(), palette().color(QPalette::Window));
+  TCanvas canvas(image);
+  canvas.SetFont(font());
+  canvas.SetRecorder(&painter);
+  if (OnPaint)
+    OnPaint(canvas);
+}
+
 QImage TPaintBox::Picture() {
   Render();
   return FBuffer.copy(0, 0, width(), height());

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 #include "surface/QdCanvas.h"
 
 namespace qd {
@@ -21,6 +23,9 @@ public:
   std::function<void()> OnMouseLeave;
   // What the box shows now, drawn afresh.
   QImage Picture();
+  // The same drawing steps replayed on painter (a vector device) over a
+  // surface of the box's size.
+  void Record(QPainter& painter);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

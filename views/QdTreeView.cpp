@@ -224,21 +224,38 @@ void TTreeView::Paint(TCanvas& canvas) {
   QImage part(logical.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   TCanvas partCanvas(part);
   partCanvas.SetFont(canvas.Font());
+  // A vector picture keeps its shapes, scaled, instead of the scaled pixels.
+  QPainter* recorder = canvas.Recorder();
+  if (recorder) {
+    recorder->save();
+    recorder->scale(FZoom, FZoom);
+    partCanvas.SetRecorder(recorder);
+  }
   PaintTreeAt(partCanvas, *document.Expression, document.Names, content.width(), content.height(),
               static_cast<std::int32_t>(sx / FZoom), static_cast<std::int32_t>(sy / FZoom),
               document.SelectedRow());
+  if (recorder)
+    recorder->restore();
   QPainter painter(&canvas.Image());
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(QRectF(0, 0, part.width() * FZoom, part.height() * FZoom), part);
 }
 
-void TTreeView::Render() {
+void TTreeView::Render() { Render(nullptr); }
+
+void TTreeView::Record(QPainter& painter) {
+  painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), Qt::white);
+  Render(&painter);
+}
+
+void TTreeView::Render(QPainter* recorder) {
   const QSize size = viewport()->size().expandedTo(QSize(1, 1));
   if (FBuffer.size() != size)
     FBuffer = QImage(size, QImage::Format_RGB32);
   FBuffer.fill(Qt::white);
   TCanvas canvas(FBuffer);
   canvas.SetFont(font());
+  canvas.SetRecorder(recorder);
   if (OnPaint)
     OnPaint(canvas);
   else

@@ -47,6 +47,8 @@ public:
   void Paint(TCanvas& canvas);
   // What the view shows now, drawn afresh.
   QImage Picture();
+  // The same drawing steps replayed on painter, a vector device.
+  void Record(QPainter& painter);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -56,6 +58,7 @@ protected:
 
 private:
   void Render();
+  void Render(QPainter* recorder);
   void UpdateScrollBars();
   const TQuendleDocument& FDocument;
   double FZoom = 1.0;

@@ -1,0 +1,239 @@
+// Getting work out of the window: the table and the formula as text on the
+// clipboard, compared exactly.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <cstdlib>
+#include <map>
+
+#include "FormFixture.h"
+#include "ui/QdControls.h"
+#include "ui/QdRtf.h"
+
+namespace qd {
+
+namespace {
+
+// A cleared clipboard may have no data at all.
+QString ClipboardText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data ? data->text() : QString();
+}
+QString ClipboardHtml() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data ? data->html() : QString();
+}
+
+// Elements by name in a well-formed SVG file; empty when it is not well formed.
+std::map<QString, int> SvgElements(const QString& path, QStringList* texts = nullptr) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  std::map<QString, int> count;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement)
+      continue;
+    ++count[xml.name().toString()];
+    if (texts && xml.name() == QStringLiteral("text"))
+      texts->append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+  }
+  return xml.hasError() ? std::map<QString, int>{} : count;
+}
+
+QAction* ActionNamed(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions())
+    if (action->text() == text)
+      return action;
+  return nullptr;
+}
+
+} // namespace
+
+using ExportTest = FormTest;
+
+TEST_F(ExportTest, CtrlCOnTheTableTabCopiesTextAndHtml) {
+  Form->SetEditorText(QStringLiteral("a and b"));
+  Form->DockTabSet1->Select(2);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tРезультат\n"
+                                            "ложь\tложь\tложь\n"
+                                            "ложь\tистина\tложь\n"
+                                            "истина\tложь\tложь\n"
+                                            "истина\tистина\tистина\n"));
+  EXPECT_EQ(ClipboardHtml(),
+            QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n"
+                           "<tr><th>a</th><th>b</th><th>Результат</th></tr>\n"
+                           "<tr><td>ложь</td><td>ложь</td><td>ложь</td></tr>\n"
+                           "<tr><td>ложь</td><td>истина</td><td>ложь</td></tr>\n"
+                           "<tr><td>истина</td><td>ложь</td><td>ложь</td></tr>\n"
+                           "<tr><td>истина</td><td>истина</td><td>истина</td></tr>\n"
+                           "</table>\n</body></html>\n"));
+
+  // With a row selected only that row follows the header.
+  Form->Document->SelectRow(2);
+  QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tРезультат\nистина\tложь\tложь\n"));
+}
+
+TEST_F(ExportTest, CtrlCInTheEditorStillCopiesItsSelection) {
+  Form->SetEditorText(QStringLiteral("a or b"));
+  Form->DockTabSet1->Select(2);
+  Form->ExpressionEdit->setFocus();
+  Form->ExpressionEdit->selectAll();
+  QTest::keyClick(Form->ExpressionEdit, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("a or b"));
+}
+
+TEST_F(ExportTest, CopyTableAsEachFormat) {
+  Form->SetEditorText(QStringLiteral("not x"));
+  const struct {
+    const char* Caption;
+    const char* Expected;
+  } cases[] = {
+      {"TSV", "x\tРезультат\nложь\tистина\nистина\tложь\n"},
+      {"CSV", "x,Результат\nложь,истина\nистина,ложь\n"},
+      {"Markdown", "| x | Результат |\n| --- | --- |\n| ложь | истина |\n| истина | ложь |\n"},
+      {"LaTeX (tabular)", "\\begin{tabular}{c|c}\nx & Результат \\\\\n\\hline\nложь & истина "
+                          "\\\\\nистина & ложь \\\\\n\\end{tabular}\n"},
+  };
+  for (const auto& c : cases) {
+    QAction* action = ActionNamed(Form->CopyTableAsMenu, QString::fromUtf8(c.Caption));
+    ASSERT_NE(action, nullptr) << c.Caption;
+    action->trigger();
+    EXPECT_EQ(ClipboardText(), QString::fromUtf8(c.Expected)) << c.Caption;
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasHtml()) << c.Caption;
+  }
+}
+
+TEST_F(ExportTest, CopyFormulaAsRichAndPlainText) {
+  Form->SetEditorText(QStringLiteral("a & <b>"));
+  Form->CopyFormulaAction->trigger();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  EXPECT_EQ(data->text(), QStringLiteral("a & <b>"));
+  // The echo goes out as RTF under both names word processors look for.
+  const QByteArray echo = QByteArray::fromStdString(Form->Document->Echo());
+  EXPECT_EQ(data->data(QStringLiteral("text/rtf")), echo);
+  EXPECT_EQ(data->data(QStringLiteral("application/rtf")), echo);
+  // The HTML carries the echo's colours, the text escaped.
+  const TRtfText rich = ReadRtf(Form->Document->Echo());
+  QString expected = QStringLiteral("<span style=\"font-family: 'Liberation Mono', monospace\">");
+  for (const TRtfRun& run : rich.Runs) {
+    ASSERT_TRUE(run.Color.isValid());
+    expected += QStringLiteral("<span style=\"color: %1;%2\">%3</span>")
+                    .arg(run.Color.name(), run.Bold ? QStringLiteral(" font-weight: bold;") : "",
+                         rich.Text.mid(run.Start, run.Length).toHtmlEscaped());
+  }
+  expected += QStringLiteral("</span>");
+  EXPECT_EQ(data->html(), expected);
+  EXPECT_TRUE(data->html().contains(QStringLiteral("&lt;")));
+}
+
+TEST_F(ExportTest, LargeTableAsksAndCopiesOffTheGuiThread) {
+  // 17 variables: 131072 rows, past the question's threshold.
+  Form->SetEditorText(QStringLiteral("a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q"));
+  Form->DockTabSet1->Select(2);
+  QGuiApplication::clipboard()->clear();
+  bool asked = false;
+  QTimer::singleShot(0, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = true;
+    box->button(QMessageBox::Yes)->click();
+  });
+  QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(asked);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !ClipboardText().isEmpty(); }, 30000));
+  const QString text = ClipboardText();
+  EXPECT_EQ(text.count(QLatin1Char('\n')), (1 << 17) + 1);
+  EXPECT_TRUE(text.endsWith(QStringLiteral("истина\tистина\tистина\n")));
+  EXPECT_EQ(ClipboardHtml().count(QStringLiteral("<tr>")), (1 << 17) + 1);
+}
+
+// Each view saved as SVG parses back, draws its shapes as vector elements,
+// and renders where the window draws.
+TEST_F(ExportTest, SvgPicturesOfTheViews) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Form->SetEditorText(QStringLiteral("(a -> b) and not c"));
+  Form->ComposeDiagram(true);
+
+  const QString diagram = dir.filePath(QStringLiteral("diagram.svg"));
+  ASSERT_EQ(Form->SavePictureTo(diagram), QString());
+  QStringList texts;
+  auto elements = SvgElements(diagram, &texts);
+  ASSERT_FALSE(elements.empty()) << "not well formed";
+  EXPECT_EQ(elements[QStringLiteral("circle")], 3); // one outline per variable
+  EXPECT_EQ(elements[QStringLiteral("image")], 1);  // the truth region
+  EXPECT_TRUE(texts.contains(QStringLiteral("a")) && texts.contains(QStringLiteral("c")));
+  QSvgRenderer renderer(diagram);
+  ASSERT_TRUE(renderer.isValid());
+  const QImage raster = Form->VisibleViewPicture();
+  EXPECT_EQ(renderer.viewBox().size(), raster.size());
+  // Rendered back at the window's size, each outline passes where the window
+  // draws it (the renderer smooths edges, so colours come near, not equal).
+  QImage rendered(raster.size(), QImage::Format_RGB32);
+  rendered.fill(Qt::white);
+  QPainter painter(&rendered);
+  renderer.render(&painter);
+  painter.end();
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           24;
+  };
+  for (const TCircle& c : Form->Document->Circles)
+    for (const QPoint p : {QPoint(c.X, c.Y - c.Radius), QPoint(c.X - c.Radius, c.Y)}) {
+      EXPECT_TRUE(near(At(rendered, p.x(), p.y()), At(raster, p.x(), p.y())))
+          << p.x() << ", " << p.y();
+      EXPECT_NE(At(raster, p.x(), p.y()), QColor(Qt::white));
+    }
+  // Inside the region the embedded picture gives the window's own pixels.
+  const TCircle& first = Form->Document->Circles[0];
+  EXPECT_EQ(At(rendered, first.X, first.Y), At(raster, first.X, first.Y));
+
+  Form->DockTabSet1->Select(1);
+  const QString tree = dir.filePath(QStringLiteral("tree.svg"));
+  ASSERT_EQ(Form->SavePictureTo(tree), QString());
+  texts.clear();
+  elements = SvgElements(tree, &texts);
+  // and, ->, a, b, not, c: a badge each, and the edges between them.
+  EXPECT_EQ(elements[QStringLiteral("circle")] + elements[QStringLiteral("ellipse")], 6);
+  EXPECT_TRUE(texts.contains(QStringLiteral("NOT")));
+  EXPECT_GE(elements[QStringLiteral("polyline")], 5);
+
+  Form->DockTabSet1->Select(2);
+  const QString table = dir.filePath(QStringLiteral("table.svg"));
+  ASSERT_EQ(Form->SavePictureTo(table), QString());
+  texts.clear();
+  elements = SvgElements(table, &texts);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Результат")));
+  EXPECT_EQ(texts.count(QStringLiteral("истина")) + texts.count(QStringLiteral("ложь")), 4 * 8);
+  EXPECT_GT(elements[QStringLiteral("rect")], 4 * 9); // cells and grid lines
+  EXPECT_TRUE(QSvgRenderer(table).isValid());
+}
+
+TEST_F(ExportTest, PngPictureAndUnknownExtension) {
+  QTemporaryDir dir;
+  Form->SetEditorText(QStringLiteral("a or b"));
+  const QString png = dir.filePath(QStringLiteral("diagram.png"));
+  ASSERT_EQ(Form->SavePictureTo(png), QString());
+  const QImage saved(png);
+  EXPECT_EQ(saved.size(), Form->DiagramPaintBox->size());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), Form->VisibleViewPicture());
+  EXPECT_NE(Form->SavePictureTo(dir.filePath(QStringLiteral("diagram.gif"))), QString());
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("diagram.gif"))));
+}
+
+} // namespace qd

@@ -1,0 +1,43 @@
+// What the window puts on the clipboard as text: the truth table in the
+// writers' formats (the words the table shows, истина/ложь) and the formula
+// as coloured rich text beside its plain text.
+#pragma once
+
+#include <QMimeData>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/QdTableWriter.h"
+#include "analysis/QdTruthVector.h"
+#include "core/QdCore.h"
+
+namespace qd {
+
+// Tables past this many rows are copied only after a question, off the GUI thread.
+inline constexpr std::uint64_t AskBeforeCopyRows = std::uint64_t{1} << 16;
+// Past this the two texts would take hundreds of megabytes: the command
+// line writes such tables to a file instead.
+inline constexpr std::uint64_t MaxCopiedRows = std::uint64_t{1} << 18;
+
+// The table as the window shows it: the header, then count rows from first
+// (every row when count is empty). HTML comes as a whole small document.
+// Empty when stopped.
+std::optional<std::string> TableText(const TBitSlicedProgram& program, const TNames& names,
+                                     TTableFormat format, std::uint64_t first = 0,
+                                     std::optional<std::uint64_t> count = std::nullopt,
+                                     const TWorkControl& control = {});
+
+// Tab-separated text and an HTML table on one clipboard entry, so the table
+// pastes as cells into spreadsheets and word processors.
+std::unique_ptr<QMimeData> TableMime(const std::string& tsv, const std::string& html);
+
+// The formula coloured as the editor shows it, from the scanner's echo: HTML,
+// the echo itself as RTF, and the plain text.
+QString FormulaHtml(const std::string& echo);
+std::unique_ptr<QMimeData> FormulaMime(const QString& text, const std::string& echo);
+
+} // namespace qd

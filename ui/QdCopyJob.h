@@ -1,0 +1,29 @@
+// A table being copied off the GUI thread, with its progress dialog.
+#pragma once
+
+#include <QPointer>
+#include <QProgressDialog>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "ui/QdForm.h"
+
+namespace qd {
+
+struct TQuendleForm::TCopyJob {
+  std::uint64_t Generation = 0;
+  std::atomic<bool> Stop{false};
+  QPointer<QProgressDialog> Dialog;
+  std::jthread Thread;
+
+  ~TCopyJob() {
+    Stop = true;
+    if (Thread.joinable())
+      Thread.join();
+    if (Dialog)
+      Dialog->deleteLater();
+  }
+};
+
+} // namespace qd
