@@ -55,6 +55,13 @@ TClassification Classify(const TTruthVector& f) {
   return result;
 }
 
+std::vector<bool> RowValues(std::uint64_t row, std::int32_t variableCount) {
+  std::vector<bool> values(static_cast<std::size_t>(variableCount));
+  for (std::int32_t i = 0; i < variableCount; ++i)
+    values[static_cast<std::size_t>(i)] = (row >> (variableCount - 1 - i)) & 1;
+  return values;
+}
+
 std::string RowBits(std::uint64_t row, std::int32_t variableCount) {
   std::string bits;
   for (std::int32_t i = variableCount - 1; i >= 0; --i)

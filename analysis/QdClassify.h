@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analysis/QdTruthVector.h"
 
@@ -27,6 +28,9 @@ TClassification Classify(const TTruthVector& f);
 
 // First row at or after from where f has the value; none past the last row.
 std::optional<std::uint64_t> NextRow(const TTruthVector& f, std::uint64_t from, bool value);
+
+// The row's values, first variable first.
+std::vector<bool> RowValues(std::uint64_t row, std::int32_t variableCount);
 
 // The row's values as "0101", first variable first.
 std::string RowBits(std::uint64_t row, std::int32_t variableCount);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "analysis/QdClassify.h"
 #include "analysis/QdSat.h"
 
 namespace qd {
@@ -25,13 +26,6 @@ TNameUnion UniteNames(const TNames& first, const TNames& second) {
 }
 
 namespace {
-
-std::vector<bool> RowValues(std::uint64_t row, std::int32_t n) {
-  std::vector<bool> values(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i)
-    values[static_cast<std::size_t>(i)] = (row >> (n - 1 - i)) & 1;
-  return values;
-}
 
 std::optional<TComparison> CompareByTable(TExpression& first, TExpression& second,
                                           const TNameUnion& names, const TWorkControl& control) {

@@ -13,13 +13,6 @@ std::string Assignment(const std::vector<bool>& values, const TNames& names) {
   return text;
 }
 
-std::vector<bool> RowAssignment(std::uint64_t row, std::size_t n) {
-  std::vector<bool> values(n);
-  for (std::size_t i = 0; i < n; ++i)
-    values[i] = (row >> (n - 1 - i)) & 1;
-  return values;
-}
-
 std::string JsonAssignment(const std::optional<std::vector<bool>>& values, const TNames& names) {
   if (!values)
     return "null";
@@ -29,10 +22,11 @@ std::string JsonAssignment(const std::optional<std::vector<bool>>& values, const
   return text + "}";
 }
 
-std::optional<std::vector<bool>> RowValues(const std::optional<std::uint64_t>& row, std::size_t n) {
+std::optional<std::vector<bool>> OptionalRowValues(const std::optional<std::uint64_t>& row,
+                                                   std::size_t n) {
   if (!row)
     return std::nullopt;
-  return RowAssignment(*row, n);
+  return RowValues(*row, static_cast<std::int32_t>(n));
 }
 
 // "формула (ещё N членов)" or the reason it is missing.
@@ -84,13 +78,13 @@ std::string ReportText(const TAnalysisReport& report) {
   text +=
       "Истинных строк: " + std::to_string(c.TrueRows) + " из " + std::to_string(c.RowCount) + "\n";
   if (c.FirstTrue)
-    text +=
-        "Первая истинная строка: " + Assignment(RowAssignment(*c.FirstTrue, names.size()), names) +
-        "\n";
+    text += "Первая истинная строка: " +
+            Assignment(RowValues(*c.FirstTrue, static_cast<std::int32_t>(names.size())), names) +
+            "\n";
   if (c.FirstFalse)
-    text +=
-        "Первая ложная строка: " + Assignment(RowAssignment(*c.FirstFalse, names.size()), names) +
-        "\n";
+    text += "Первая ложная строка: " +
+            Assignment(RowValues(*c.FirstFalse, static_cast<std::int32_t>(names.size())), names) +
+            "\n";
   text += FormLine("СДНФ", report.Sdnf, "не существует (формула тождественно ложна)");
   text += FormLine("СКНФ", report.Sknf, "не существует (формула тождественно истинна)");
   text += FormLine("Сокращённая ДНФ", report.ReducedDnf,
@@ -145,8 +139,9 @@ std::string ReportJson(const TAnalysisReport& report) {
     first = false;
   }
   json += "}, \"method\": \"table\", \"example_true\": " +
-          JsonAssignment(RowValues(c.FirstTrue, names.size()), names) +
-          ", \"example_false\": " + JsonAssignment(RowValues(c.FirstFalse, names.size()), names);
+          JsonAssignment(OptionalRowValues(c.FirstTrue, names.size()), names) +
+          ", \"example_false\": " +
+          JsonAssignment(OptionalRowValues(c.FirstFalse, names.size()), names);
   // How many terms each capped formula left out (0: the formula is whole).
   json += ", \"omitted_terms\": {\"sdnf\": " + std::to_string(report.Sdnf.Omitted) +
           ", \"sknf\": " + std::to_string(report.Sknf.Omitted) +

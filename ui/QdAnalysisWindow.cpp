@@ -15,6 +15,7 @@
 
 #include "analysis/QdMinimize.h"
 #include "analysis/QdNormalForms.h"
+#include "document/QdDocument.h"
 #include "parser/QdParser.h"
 #include "ui/QdHighlighter.h"
 #include "views/QdKarnaughView.h"
@@ -23,22 +24,11 @@ namespace qd {
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Assignment(const std::vector<bool>& values, const TNames& names) {
   QStringList parts;
   for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
     parts << FromUtf8(names[i]) + (values[i] ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
   return parts.join(QStringLiteral(", "));
-}
-
-std::vector<bool> RowAssignment(std::uint64_t row, std::size_t n) {
-  std::vector<bool> values(n);
-  for (std::size_t i = 0; i < n; ++i)
-    values[i] = (row >> (n - 1 - i)) & 1;
-  return values;
 }
 
 QString Terms(std::uint64_t count) {
@@ -182,10 +172,10 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   connect(FKarnaugh, &TKarnaughView::RowHovered, this, [this](qint64 row) {
     if (row < 0 || !FResult || FKarnaugh->HoveredLoop() >= 0)
       return;
-    FKarnaughNote->setText(
-        QStringLiteral("Строка ") + QString::number(row) + QStringLiteral(": ") +
-        Assignment(RowAssignment(static_cast<std::uint64_t>(row), FResult->Names.size()),
-                   FResult->Names));
+    FKarnaughNote->setText(QStringLiteral("Строка ") + QString::number(row) + QStringLiteral(": ") +
+                           Assignment(RowValues(static_cast<std::uint64_t>(row),
+                                                static_cast<std::int32_t>(FResult->Names.size())),
+                                      FResult->Names));
   });
 
   // Сравнение
@@ -398,11 +388,15 @@ void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) 
     if (c.FirstTrue)
       examples << QStringLiteral("Пример истинной строки: ") +
                       RowLink(*c.FirstTrue,
-                              Assignment(RowAssignment(*c.FirstTrue, names.size()), names));
+                              Assignment(
+                                  RowValues(*c.FirstTrue, static_cast<std::int32_t>(names.size())),
+                                  names));
     if (c.FirstFalse)
       examples << QStringLiteral("Пример ложной строки: ") +
                       RowLink(*c.FirstFalse,
-                              Assignment(RowAssignment(*c.FirstFalse, names.size()), names));
+                              Assignment(
+                                  RowValues(*c.FirstFalse, static_cast<std::int32_t>(names.size())),
+                                  names));
     FExamples->setText(examples.join(QStringLiteral("<br>")));
 
     const QString best = report.MinExact ? QString() : QStringLiteral(" (наилучшая найденная)");
