@@ -1,6 +1,7 @@
 #include "help/QdHelp.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -58,6 +59,10 @@ void ApplyOffsets(const QString& offsets, TCircles& circles) {
   }
 }
 
+// The manual's pictures are drawn at the screen's resolution, so a scaled
+// screen shows them sharp.
+double ScreenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+
 // A view of tab 0, 1 or 2 drawn from a document; the same widgets the window shows.
 QImage ViewPicture(int tab, TQuendleDocument& document, const QFont& windowFont, int w, int h,
                    const QString& offsets) {
@@ -70,14 +75,14 @@ QImage ViewPicture(int tab, TQuendleDocument& document, const QFont& windowFont,
     view.FitBitmap();
     ApplyOffsets(offsets, document.Circles);
     view.Compose(true);
-    return view.Picture();
+    return view.Picture(ScreenRatio());
   }
   if (tab == 1) {
     TTreeView view(document, nullptr);
     view.setFont(windowFont);
     view.resize(w, h);
     view.ExpressionChanged();
-    return view.Picture();
+    return view.Picture(ScreenRatio());
   }
   TTruthTableView view(document, nullptr);
   view.setFont(windowFont);
@@ -116,7 +121,7 @@ QImage RenderHelpFigure(const THelpFigure& figure, const QFont& windowFont,
   const int w = std::clamp(figure.Width, 1, MaxFigureSide);
   const int h = std::clamp(figure.Height, 1, MaxFigureSide);
   if (figure.Kind == QLatin1String("syntax"))
-    return RenderSyntaxDiagram(figure.Payload);
+    return RenderSyntaxDiagram(figure.Payload, ScreenRatio());
   if (figure.Kind == QLatin1String("karnaugh")) {
     const QImage map = RenderKarnaughFigure(figure.Payload, windowFont, w, h);
     return map.isNull() ? Placeholder(figure, figure.Payload) : map;

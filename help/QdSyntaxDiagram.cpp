@@ -7,6 +7,8 @@
 #include <QPolygonF>
 #include <algorithm>
 
+#include "surface/QdCanvas.h"
+
 namespace qd {
 
 namespace {
@@ -488,12 +490,14 @@ QImage MessageImage(const QString& message) {
 
 TSyntaxLayout LayoutSyntaxDiagram(const QString& description) { return Build(description).Layout; }
 
-QImage RenderSyntaxDiagram(const QString& description) {
+QImage RenderSyntaxDiagram(const QString& description, double scale) {
   const TDiagram diagram = Build(description);
   if (!diagram.Layout.Error.isEmpty())
     return MessageImage(diagram.Layout.Error);
 
-  QImage image(diagram.Layout.Size, QImage::Format_RGB32);
+  // The painter draws in units; the image's ratio gives it the pixels.
+  QImage image(DeviceSize(diagram.Layout.Size, scale), QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);

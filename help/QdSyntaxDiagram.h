@@ -43,7 +43,8 @@ struct TSyntaxLayout {
 TSyntaxLayout LayoutSyntaxDiagram(const QString& description);
 
 // Draws the diagram on a white image sized to fit. A malformed description gives a small
-// image carrying a short message instead.
-QImage RenderSyntaxDiagram(const QString& description);
+// image carrying a short message instead. At a scale other than 1 the image has that many
+// pixels per unit and carries the scale as its ratio.
+QImage RenderSyntaxDiagram(const QString& description, double scale = 1.0);
 
 } // namespace qd

@@ -225,6 +225,31 @@ struct TCanvas::TState {
   TCopyMode Mode = cmSrcCopy;
   std::int32_t PenX = 0, PenY = 0;
   QPainter* Recorder = nullptr;
+  double Scale = 1.0;
+  QFont DeviceFont; // Font at the scale
+
+  bool Scaled() const { return Scale != 1.0; }
+
+  // The pixel edge nearest to unit coordinate v.
+  i64 Edge(double v) const {
+    return Scaled() ? static_cast<i64>(std::floor(v * Scale + 0.5)) : static_cast<i64>(v);
+  }
+
+  // Where the centre of unit pixel v falls, with pixel centres at integers.
+  double Centre(i64 v) const { return (static_cast<double>(v) + 0.5) * Scale - 0.5; }
+
+  i64 DevicePen() const {
+    return std::max<i64>(1, std::llround(static_cast<double>(PenWidth) * Scale));
+  }
+
+  // A shape in units as pixels; an ellipse stays the ellipse of its box.
+  TShape Mapped(const TShape& s) const {
+    const i64 x1 = Edge(static_cast<double>(s.X1)), x2 = Edge(static_cast<double>(s.X2));
+    const i64 y1 = Edge(static_cast<double>(s.Y1)), y2 = Edge(static_cast<double>(s.Y2));
+    const i64 ew = s.EW == s.X2 - s.X1 ? x2 - x1 : std::llround(static_cast<double>(s.EW) * Scale);
+    const i64 eh = s.EH == s.Y2 - s.Y1 ? y2 - y1 : std::llround(static_cast<double>(s.EH) * Scale);
+    return MakeShape(x1, y1, x2, y2, ew, eh);
+  }
 
   // A box's outline and fill on the recorder: the stroke lies inside the box
   // as the raster's does.
@@ -246,6 +271,25 @@ struct TCanvas::TState {
   // Measuring and drawing use the same font, never smoothed.
   void Sharpen() {
     Font.setStyleStrategy(QFont::StyleStrategy(Font.styleStrategy() | QFont::NoAntialias));
+    DeviceFont = Font;
+    if (!Scaled())
+      return;
+    if (Font.pixelSize() > 0)
+      DeviceFont.setPixelSize(
+          static_cast<int>(std::max<i64>(1, std::llround(Font.pixelSize() * Scale))));
+    else
+      DeviceFont.setPointSizeF(Font.pointSizeF() * Scale);
+  }
+
+  QFontMetrics DeviceMetrics() const {
+    return QFontMetrics(DeviceFont, Image.isNull() ? nullptr : &Image);
+  }
+
+  // A measure in pixels as units, rounded up so the pixels fit in it.
+  std::int32_t Units(i64 pixels) const {
+    if (!Scaled())
+      return static_cast<std::int32_t>(pixels);
+    return static_cast<std::int32_t>(std::ceil(static_cast<double>(pixels) / Scale - 1e-9));
   }
 
   // The owner may have put another picture in the image since.
@@ -298,9 +342,17 @@ struct TCanvas::TState {
     if (PenClear) {
       if (BrushClear)
         return;
-      for (i64 y = std::max<i64>(shape.Y1, 0); y < std::min(shape.Y2, height); ++y)
-        if (shape.Span(y, l, r))
+      const TShape pixels = Scaled() ? Mapped(shape) : shape;
+      for (i64 y = std::max<i64>(pixels.Y1, 0); y < std::min(pixels.Y2, height); ++y)
+        if (pixels.Span(y, l, r))
           FillSpan(y, l, r, brush);
+      return;
+    }
+    if (Scaled()) {
+      // The outline's outer edge in units, then a ring as wide as the pen in
+      // pixels, so every side of a shape gets the same width.
+      const TShape outer = Mapped(PenWidth <= 1 ? shape : Grown(shape, PenWidth / 2));
+      PaintRings(outer, Grown(outer, -DevicePen()), pen, brush);
       return;
     }
     if (PenWidth <= 1) {
@@ -322,8 +374,14 @@ struct TCanvas::TState {
     // A wide pen is centred on the 1-pixel outline: w / 2 pixels outside it,
     // the rest on it and inside.
     const i64 out = PenWidth / 2;
-    const TShape outer = Grown(shape, out), inner = Grown(shape, out - PenWidth);
-    for (i64 y = std::max<i64>(outer.Y1, 0); y < std::min(outer.Y2, height); ++y) {
+    PaintRings(Grown(shape, out), Grown(shape, out - PenWidth), pen, brush);
+  }
+
+  // The pen between outer and inner, the brush inside inner.
+  void PaintRings(const TShape& outer, const TShape& inner, std::uint32_t pen,
+                  std::uint32_t brush) {
+    i64 l = 0, r = 0;
+    for (i64 y = std::max<i64>(outer.Y1, 0); y < std::min<i64>(outer.Y2, Image.height()); ++y) {
       if (!outer.Span(y, l, r))
         continue;
       i64 il = 0, ir = 0;
@@ -386,16 +444,59 @@ struct TCanvas::TState {
 
   // A pen of width w > 1: every pixel within w / 2 of the segment, round ends.
   void WideLine(i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t colour) {
-    const TCapsule capsule{static_cast<double>(x0), static_cast<double>(y0),
-                           static_cast<double>(x1), static_cast<double>(y1),
-                           PenWidth / 2.0,          PenWidth % 2 ? 0.0 : 0.5};
-    const i64 reach = PenWidth / 2 + 1;
-    const i64 top = std::max<i64>(std::min(y0, y1) - reach, 0);
-    const i64 bottom = std::min<i64>(std::max(y0, y1) + reach + 1, Image.height());
+    CapsuleLine({static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+                 static_cast<double>(y1), PenWidth / 2.0, PenWidth % 2 ? 0.0 : 0.5},
+                colour);
+  }
+
+  void CapsuleLine(const TCapsule& capsule, std::uint32_t colour) {
+    const double reach = capsule.Radius + 1;
+    const i64 top =
+        std::max<i64>(static_cast<i64>(std::floor(std::min(capsule.Y0, capsule.Y1) - reach)), 0);
+    const i64 bottom = std::min<i64>(
+        static_cast<i64>(std::ceil(std::max(capsule.Y0, capsule.Y1) + reach)) + 1, Image.height());
     i64 l = 0, r = 0;
     for (i64 y = top; y < bottom; ++y)
       if (capsule.Span(y, l, r))
         FillSpan(y, l, r, colour);
+  }
+
+  // The target box [left, right) x [top, bottom) in pixels filled from the
+  // source box [sx, sx + sw) x [sy, sy + sh), nearest pixel; where it maps
+  // outside the source the target stays as it is.
+  void Stretch(i64 dl, i64 dt, i64 dr, i64 db, const QImage& rgb, i64 sx0, i64 sy0, i64 sw,
+               i64 sh) {
+    const i64 dw = dr - dl, dh = db - dt;
+    const i64 left = std::max<i64>(dl, 0), right = std::min<i64>(dr, Image.width());
+    const i64 top = std::max<i64>(dt, 0), bottom = std::min<i64>(db, Image.height());
+    if (left >= right || top >= bottom || sw <= 0 || sh <= 0)
+      return;
+    const QImage* source = &rgb;
+    QImage own;
+    if (rgb.constBits() == Image.constBits()) {
+      own = rgb.copy();
+      source = &own;
+    }
+    auto scale = [](i64 offset, i64 to, i64 from) {
+      i64 q = 0, rem = 0;
+      MulAddDiv(offset, to, 0, from, q, rem);
+      return q;
+    };
+    WithSourceOp(Mode, [&](auto op) {
+      for (i64 y = top; y < bottom; ++y) {
+        const i64 sy = sy0 + scale(y - dt, sh, dh);
+        if (sy < 0 || sy >= source->height())
+          continue;
+        const auto* line =
+            reinterpret_cast<const std::uint32_t*>(source->constScanLine(static_cast<int>(sy)));
+        std::uint32_t* target = Row(y);
+        for (i64 x = left; x < right; ++x) {
+          const i64 sx = sx0 + scale(x - dl, sw, dw);
+          if (sx >= 0 && sx < source->width())
+            target[x] = op(line[sx], target[x]) | Opaque;
+        }
+      }
+    });
   }
 
   // Source pixels [sx, sx + w) x [sy, sy + h) of an RGB32 picture onto (dx, dy).
@@ -471,14 +572,25 @@ QColor TCanvas::FontColor() const { return F->FontColor; }
 void TCanvas::SetFontPixelSize(std::int32_t pixels) {
   if (pixels > 0)
     F->Font.setPixelSize(pixels);
+  F->Sharpen();
 }
 
-void TCanvas::SetFontBold(bool bold) { F->Font.setBold(bold); }
+void TCanvas::SetFontBold(bool bold) {
+  F->Font.setBold(bold);
+  F->Sharpen();
+}
 void TCanvas::SetCopyMode(TCopyMode mode) { F->Mode = mode; }
 TCopyMode TCanvas::CopyMode() const { return F->Mode; }
 
 void TCanvas::SetRecorder(QPainter* recorder) { F->Recorder = recorder; }
 QPainter* TCanvas::Recorder() const { return F->Recorder; }
+
+void TCanvas::SetScale(double scale) {
+  F->Scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+  F->Sharpen();
+}
+
+double TCanvas::Scale() const { return F->Scale; }
 
 void TCanvas::FillRect(const TRect& box) {
   if (F->BrushClear || !F->Ready())
@@ -486,7 +598,8 @@ void TCanvas::FillRect(const TRect& box) {
   if (F->Recorder && box.Right > box.Left && box.Bottom > box.Top)
     F->Recorder->fillRect(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top),
                           F->BrushColor);
-  F->FillBox(box.Left, box.Top, box.Right, box.Bottom, ToPixel(F->BrushColor));
+  F->FillBox(F->Edge(box.Left), F->Edge(box.Top), F->Edge(box.Right), F->Edge(box.Bottom),
+             ToPixel(F->BrushColor));
 }
 
 void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -523,6 +636,28 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     F->Recorder->setPen(QPen(F->PenColor, F->PenWidth, Qt::SolidLine, Qt::RoundCap));
     F->Recorder->drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x + 0.5, y + 0.5));
   }
+  if (F->Scaled()) {
+    // Between the pixels where the units' centres fall.
+    const std::uint32_t colour = ToPixel(F->PenColor);
+    const i64 pen = F->DevicePen();
+    if (pen <= 1) {
+      F->ThinLine(std::llround(F->Centre(x0)), std::llround(F->Centre(y0)),
+                  std::llround(F->Centre(x)), std::llround(F->Centre(y)), colour);
+      return;
+    }
+    double ex = F->Centre(x), ey = F->Centre(y);
+    const i64 steps = std::max(std::abs(x - x0), std::abs(y - y0));
+    if (F->PenWidth <= 1) {
+      // A thin line leaves its end point out: stop at the last unit it covers.
+      if (steps == 0)
+        return;
+      const double back = 1.0 / static_cast<double>(steps);
+      ex -= (ex - F->Centre(x0)) * back;
+      ey -= (ey - F->Centre(y0)) * back;
+    }
+    F->CapsuleLine({F->Centre(x0), F->Centre(y0), ex, ey, pen / 2.0, 0.0}, colour);
+    return;
+  }
   if (F->PenWidth <= 1)
     F->ThinLine(x0, y0, x, y, ToPixel(F->PenColor));
   else
@@ -533,42 +668,61 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, const QString& text) {
   if (!F->Ready())
     return;
   if (!F->BrushClear)
-    F->FillBox(x, y, i64{x} + TextWidth(text), i64{y} + TextHeight(text), ToPixel(F->BrushColor));
+    F->FillBox(F->Edge(x), F->Edge(y), F->Edge(i64{x} + TextWidth(text)),
+               F->Edge(i64{y} + TextHeight(text)), ToPixel(F->BrushColor));
   if (text.isEmpty())
     return;
   QPainter painter(&F->Image);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setFont(F->Font);
+  painter.setFont(F->DeviceFont);
   painter.setPen(QColor::fromRgb(ToPixel(F->FontColor)));
-  painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+  painter.drawText(QPointF(static_cast<double>(F->Edge(x)),
+                           static_cast<double>(F->Edge(y) + painter.fontMetrics().ascent())),
+                   text);
   if (QPainter* recorder = F->Recorder) {
     if (!F->BrushClear)
       recorder->fillRect(QRectF(x, y, TextWidth(text), TextHeight(text)), F->BrushColor);
     recorder->setFont(F->Font);
     recorder->setPen(F->FontColor);
-    recorder->drawText(QPointF(x, y + painter.fontMetrics().ascent()), text);
+    recorder->drawText(QPointF(x, y + QFontMetrics(F->Font, &F->Image).ascent()), text);
   }
 }
 
 std::int32_t TCanvas::TextWidth(const QString& text) const {
-  const QImage& image = F->Image;
-  return QFontMetrics(F->Font, image.isNull() ? nullptr : &image).horizontalAdvance(text);
+  return F->Units(F->DeviceMetrics().horizontalAdvance(text));
 }
 
 std::int32_t TCanvas::TextHeight(const QString&) const {
-  const QImage& image = F->Image;
-  return QFontMetrics(F->Font, image.isNull() ? nullptr : &image).height();
+  return F->Units(F->DeviceMetrics().height());
 }
 
 void TCanvas::Draw(std::int32_t x, std::int32_t y, const QImage& picture) {
   if (!F->Ready() || picture.isNull())
     return;
+  if (F->Recorder && F->Mode == cmSrcCopy)
+    F->Recorder->drawImage(x, y, picture); // a ratio other than 1 shrinks it to its units
+  if (F->Scaled() || picture.devicePixelRatio() != 1.0) {
+    // The picture covers its size in units, its pixels over its own ratio;
+    // one drawn at this surface's scale goes over pixel for pixel.
+    const double ratio = picture.devicePixelRatio();
+    const i64 w = std::llround(picture.width() / ratio), h = std::llround(picture.height() / ratio);
+    if (F->Mode == cmDstInvert) {
+      F->InvertBox(F->Edge(x), F->Edge(y), F->Edge(x + w), F->Edge(y + h));
+      return;
+    }
+    QImage converted;
+    const QImage& rgb = PixelsOf(picture, converted);
+    const i64 l = F->Edge(x), t = F->Edge(y), r = F->Edge(x + w), b = F->Edge(y + h);
+    if (r - l == picture.width() && b - t == picture.height())
+      F->Blit(l, t, rgb, 0, 0, picture.width(), picture.height());
+    else
+      F->Stretch(l, t, r, b, rgb, 0, 0, picture.width(), picture.height());
+    return;
+  }
   if (F->Mode == cmDstInvert) {
     F->InvertBox(x, y, i64{x} + picture.width(), i64{y} + picture.height());
     return;
   }
-  if (F->Recorder && F->Mode == cmSrcCopy)
-    F->Recorder->drawImage(x, y, picture);
   QImage converted;
   F->Blit(x, y, PixelsOf(picture, converted), 0, 0, picture.width(), picture.height());
 }
@@ -577,6 +731,10 @@ void TCanvas::Draw(std::int32_t x, std::int32_t y, const TMask& mask) {
   if (!F->Ready())
     return;
   const i64 w = mask.Width(), h = mask.Height();
+  if (F->Scaled()) {
+    DrawScaled(x, y, mask);
+    return;
+  }
   if (F->Mode == cmDstInvert) {
     F->InvertBox(x, y, x + w, y + h);
     return;
@@ -596,57 +754,73 @@ void TCanvas::Draw(std::int32_t x, std::int32_t y, const TMask& mask) {
 void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sourceBox) {
   if (!F->Ready())
     return;
-  const i64 dw = i64{dest.Right} - dest.Left, dh = i64{dest.Bottom} - dest.Top;
+  // The target in pixels; the source box in the source's units, its pixels
+  // over its own ratio.
+  const i64 left = F->Edge(dest.Left), top = F->Edge(dest.Top);
+  const i64 right = F->Edge(dest.Right), bottom = F->Edge(dest.Bottom);
+  const i64 dw = right - left, dh = bottom - top;
   if (dw <= 0 || dh <= 0)
     return;
   if (F->Mode == cmDstInvert) {
-    F->InvertBox(dest.Left, dest.Top, dest.Right, dest.Bottom);
+    F->InvertBox(left, top, right, bottom);
     return;
   }
-  const i64 sw = i64{sourceBox.Right} - sourceBox.Left, sh = i64{sourceBox.Bottom} - sourceBox.Top;
+  const double ratio = source.isNull() ? 1.0 : source.devicePixelRatio();
+  auto pixels = [ratio](std::int32_t v) { return ratio == 1.0 ? i64{v} : std::llround(v * ratio); };
+  const i64 sl = pixels(sourceBox.Left), st = pixels(sourceBox.Top);
+  const i64 sw = pixels(sourceBox.Right) - sl, sh = pixels(sourceBox.Bottom) - st;
   if (source.isNull() || sw <= 0 || sh <= 0)
     return;
   QImage converted;
-  const QImage* rgb = &PixelsOf(source, converted);
-  if (sw == dw && sh == dh) {
-    F->Blit(dest.Left, dest.Top, *rgb, sourceBox.Left, sourceBox.Top, sw, sh);
+  const QImage& rgb = PixelsOf(source, converted);
+  if (sw == dw && sh == dh)
+    F->Blit(left, top, rgb, sl, st, sw, sh);
+  else
+    F->Stretch(left, top, right, bottom, rgb, sl, st, sw, sh);
+}
+
+void TCanvas::DrawScaled(std::int32_t x, std::int32_t y, const TMask& mask) {
+  // The mask's bits cover its size in units, nearest bit.
+  const i64 w = mask.Width(), h = mask.Height();
+  const i64 l = F->Edge(x), t = F->Edge(y), r = F->Edge(i64{x} + w), b = F->Edge(i64{y} + h);
+  if (F->Mode == cmDstInvert) {
+    F->InvertBox(l, t, r, b);
     return;
   }
-  // A different size stretches the source box, nearest pixel, over the visible
-  // target; where it maps outside the source the target stays as it is.
-  const i64 left = std::max<i64>(dest.Left, 0), right = std::min<i64>(dest.Right, Width());
-  const i64 top = std::max<i64>(dest.Top, 0), bottom = std::min<i64>(dest.Bottom, Height());
+  const i64 left = std::max<i64>(l, 0), right = std::min<i64>(r, F->Image.width());
+  const i64 top = std::max<i64>(t, 0), bottom = std::min<i64>(b, F->Image.height());
   if (left >= right || top >= bottom)
     return;
-  QImage own;
-  if (rgb->constBits() == F->Image.constBits()) {
-    own = rgb->copy();
-    rgb = &own;
-  }
-  auto scale = [](i64 offset, i64 to, i64 from) {
-    i64 q = 0, rem = 0;
-    MulAddDiv(offset, to, 0, from, q, rem);
-    return q;
-  };
+  const std::uint32_t zero = ToPixel(F->FontColor), one = ToPixel(F->BrushColor);
   WithSourceOp(F->Mode, [&](auto op) {
-    for (i64 y = top; y < bottom; ++y) {
-      const i64 sy = sourceBox.Top + scale(y - dest.Top, sh, dh);
-      if (sy < 0 || sy >= rgb->height())
-        continue;
-      const auto* line = reinterpret_cast<const std::uint32_t*>(rgb->constScanLine(int(sy)));
-      std::uint32_t* target = F->Row(y);
-      for (i64 x = left; x < right; ++x) {
-        const i64 sx = sourceBox.Left + scale(x - dest.Left, sw, dw);
-        if (sx >= 0 && sx < rgb->width())
-          target[x] = op(line[sx], target[x]) | Opaque;
+    for (i64 row = top; row < bottom; ++row) {
+      const std::uint64_t* bits = mask.Row(static_cast<std::int32_t>((row - t) * h / (b - t)));
+      std::uint32_t* target = F->Row(row);
+      for (i64 col = left; col < right; ++col) {
+        const i64 bit = (col - l) * w / (r - l);
+        target[col] = op((bits[bit >> 6] >> (bit & 63)) & 1 ? one : zero, target[col]) | Opaque;
       }
     }
   });
 }
 
 QImage& TCanvas::Image() { return F->Image; }
-std::int32_t TCanvas::Width() const { return F->Image.width(); }
-std::int32_t TCanvas::Height() const { return F->Image.height(); }
+std::int32_t TCanvas::Width() const {
+  return F->Scaled() ? static_cast<std::int32_t>(std::floor(F->Image.width() / F->Scale + 1e-6))
+                     : F->Image.width();
+}
+
+std::int32_t TCanvas::Height() const {
+  return F->Scaled() ? static_cast<std::int32_t>(std::floor(F->Image.height() / F->Scale + 1e-6))
+                     : F->Image.height();
+}
+
+QSize DeviceSize(QSize units, double scale) {
+  if (scale == 1.0)
+    return units;
+  auto pixels = [scale](int v) { return static_cast<int>(std::ceil(v * scale - 1e-6)); };
+  return QSize(pixels(units.width()), pixels(units.height()));
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -84,14 +85,30 @@ public:
   void SetRecorder(QPainter* recorder);
   QPainter* Recorder() const;
 
+  // Pixels per unit of the coordinates the drawing calls take: a high-density
+  // screen or a zoom draws the same steps at its own resolution instead of
+  // stretching a picture. At a scale other than 1 every box maps its edges to
+  // the nearest pixel edge, pens are scale times as wide (rounded, at least 1
+  // pixel) and fonts scale times as large, so nothing is stretched after
+  // drawing; sizes and text measures come back in units. The recorder always
+  // gets units.
+  void SetScale(double scale);
+  double Scale() const;
+
   QImage& Image();
+  // In units: the image's size divided by the scale, rounded down.
   std::int32_t Width() const;
   std::int32_t Height() const;
 
 private:
+  void DrawScaled(std::int32_t x, std::int32_t y, const TMask& mask);
   struct TState;
   std::unique_ptr<TState> F;
 };
+
+// The pixels a surface at `scale` needs to cover `units`; its Width() and
+// Height() then give the units back.
+QSize DeviceSize(QSize units, double scale);
 
 // An off-screen colour picture (32 bits per pixel) with a surface of its own.
 class TBitmap {

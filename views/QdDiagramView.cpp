@@ -49,10 +49,14 @@ void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames
 
 void ComposeDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed) {
+  LayoutCircles(circles, bitmap.Width(), bitmap.Height());
+  PaintDiagramRegion(bitmap, expression, names, circles, composed);
+}
+
+void PaintDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+                        const TCircles& circles, bool composed) {
   const std::int32_t w = bitmap.Width(), h = bitmap.Height();
   TCanvas& canvas = bitmap.Canvas();
-  LayoutCircles(circles, w, h);
-
   if (composed) {
     TPictureCombiner combiner(names, circles, w, h);
     expression.Accept(combiner);
@@ -123,6 +127,22 @@ void PaintDiagram(TCanvas& canvas, const QImage& bitmap, const TCircles& circles
 
 namespace qd {
 
+TCircles ScaledCircles(const TCircles& circles, double scale) {
+  TCircles scaled = circles;
+  for (TCircle& c : scaled) {
+    // The pixel under the centre of the unit at the circle's centre.
+    auto at = [scale](std::int64_t units) {
+      return Saturate(static_cast<std::int64_t>(
+          std::clamp((static_cast<double>(units) + 0.5) * scale, -4e18, 4e18)));
+    };
+    c.X = at(std::int64_t{c.X} + c.OffsetX);
+    c.Y = at(std::int64_t{c.Y} + c.OffsetY);
+    c.OffsetX = c.OffsetY = 0;
+    c.Radius = Saturate(std::llround(c.Radius * scale));
+  }
+  return scaled;
+}
+
 void MarkZone(QImage& image, const TCircles& circles, std::int64_t row) {
   const std::int32_t w = image.width(), h = image.height();
   const std::size_t n = circles.size();
@@ -187,7 +207,21 @@ bool TDiagramView::Compose(bool composed) {
   ComposeDiagramBitmap(*Bitmap, *document.Expression, document.Names, document.Circles, composed,
                        font());
   FComposed = composed;
+  FDense = QImage();
   return true;
+}
+
+const QImage& TDiagramView::DenseRegion(double scale) {
+  const TQuendleDocument& document = FDocument;
+  const QSize size = DeviceSize(QSize(Bitmap->Width(), Bitmap->Height()), scale);
+  if (!FDense.isNull() && FDense.size() == size && FDense.devicePixelRatio() == scale)
+    return FDense;
+  TBitmap region(size.width(), size.height());
+  PaintDiagramRegion(region, *document.Expression, document.Names,
+                     ScaledCircles(document.Circles, scale), FComposed);
+  FDense = region.Image();
+  FDense.setDevicePixelRatio(scale);
+  return FDense;
 }
 
 bool TDiagramView::FitBitmap() {
@@ -199,12 +233,19 @@ bool TDiagramView::FitBitmap() {
 
 void TDiagramView::Paint(TCanvas& canvas) {
   TQuendleDocument& document = FDocument;
-  if (canvas.Recorder() && document.Expression) {
-    // The truth region goes as a picture, the labels as text over it.
-    TBitmap region(Bitmap->Width(), Bitmap->Height());
+  const bool dense = canvas.Scale() != 1.0 && Bitmap->Width() == canvas.Width() &&
+                     Bitmap->Height() == canvas.Height();
+  if ((canvas.Recorder() || dense) && document.Expression) {
+    // The truth region goes as a picture, the labels as text over it: on a
+    // dense screen both at its resolution, for a vector picture as shapes.
+    TBitmap region(dense ? 0 : Bitmap->Width(), dense ? 0 : Bitmap->Height());
     TCircles circles = document.Circles;
-    ComposeDiagramRegion(region, *document.Expression, document.Names, circles, FComposed);
-    canvas.Draw(0, 0, region.Image());
+    if (dense) {
+      canvas.Draw(0, 0, DenseRegion(canvas.Scale()));
+    } else {
+      ComposeDiagramRegion(region, *document.Expression, document.Names, circles, FComposed);
+      canvas.Draw(0, 0, region.Image());
+    }
     const TCanvas& kept = Bitmap->Canvas(); // the labels' face and colours
     canvas.SetFont(kept.Font());
     canvas.SetFontColor(kept.FontColor());
@@ -218,7 +259,9 @@ void TDiagramView::Paint(TCanvas& canvas) {
   }
   const std::int64_t row = document.SelectedRow();
   if (row >= 0) {
+    // Marked in the surface's own pixels.
     const QSize size = canvas.Image().size();
+    const double scale = canvas.Scale();
     auto same = [](const TCircles& a, const TCircles& b) {
       return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                         [](const TCircle& p, const TCircle& q) {
@@ -226,11 +269,14 @@ void TDiagramView::Paint(TCanvas& canvas) {
                                  p.OffsetX == q.OffsetX && p.OffsetY == q.OffsetY;
                         });
     };
-    if (FZoneRow != row || FZone.size() != size || !same(FZoneCircles, document.Circles)) {
+    if (FZoneRow != row || FZone.size() != size || FZoneScale != scale ||
+        !same(FZoneCircles, document.Circles)) {
       FZone = QImage(size, QImage::Format_ARGB32);
       FZone.fill(Qt::transparent);
-      MarkZone(FZone, document.Circles, row);
+      MarkZone(FZone, scale == 1.0 ? document.Circles : ScaledCircles(document.Circles, scale),
+               row);
       FZoneRow = row;
+      FZoneScale = scale;
       FZoneCircles = document.Circles;
     }
     QPainter(&canvas.Image()).drawImage(0, 0, FZone);

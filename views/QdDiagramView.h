@@ -29,6 +29,9 @@ void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames
 // region (or white), then the labels on canvas in its face and colours.
 void ComposeDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed);
+// The truth region (or white) for circles already laid out.
+void PaintDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+                        const TCircles& circles, bool composed);
 void DrawDiagramLabels(TCanvas& canvas, const TNames& names, const TCircles& circles,
                        const QFont& windowFont);
 
@@ -39,6 +42,10 @@ void PaintDiagram(TCanvas& canvas, const QImage& bitmap, const TCircles& circles
 // Hatches the zone of row (inside the circles of the variables that are 1,
 // outside the others) and outlines its edge.
 void MarkZone(QImage& image, const TCircles& circles, std::int64_t row);
+
+// The circles in the pixels of a picture at scale: each centre on the pixel
+// under its unit's centre, the radius scaled, offsets folded into the centre.
+TCircles ScaledCircles(const TCircles& circles, double scale);
 
 class TDiagramView : public TPaintBox {
 public:
@@ -55,7 +62,12 @@ public:
   void Paint(TCanvas& canvas);
 
 private:
+  // The truth region at the screen's resolution, made when first shown
+  // after the bitmap was composed.
+  const QImage& DenseRegion(double scale);
   TQuendleDocument& FDocument;
+  QImage FDense;
+  double FZoneScale = 1.0;
   // The zone of the selected row, kept while nothing it depends on changes.
   QImage FZone;
   TCircles FZoneCircles;

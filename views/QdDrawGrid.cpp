@@ -152,6 +152,7 @@ void TDrawGrid::PaintCells(TCanvas& canvas) {
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FMessage);
     };
     QPainter painter(&canvas.Image());
+    painter.scale(canvas.Scale(), canvas.Scale());
     message(painter);
     if (canvas.Recorder())
       message(*canvas.Recorder());
@@ -169,14 +170,21 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
   const QSize size = viewport()->size();
   if (size.isEmpty())
     return;
-  if (FBuffer.size() != size)
-    FBuffer = QImage(size, QImage::Format_RGB32);
+  // Drawn at the screen's own resolution, so nothing is stretched on the way.
+  const double scale = devicePixelRatioF();
+  const QSize pixels = DeviceSize(size, scale);
+  if (FBuffer.size() != pixels)
+    FBuffer = QImage(pixels, QImage::Format_RGB32);
+  FBuffer.setDevicePixelRatio(1);
+  FBuffer.fill(BackgroundColor); // the sliver past the last whole unit
   {
     TCanvas canvas(FBuffer);
+    canvas.SetScale(scale);
     PaintCells(canvas);
   }
+  FBuffer.setDevicePixelRatio(scale);
   QPainter painter(viewport());
-  painter.drawImage(0, 0, FBuffer);
+  painter.drawImage(QPointF(0, 0), FBuffer);
   // A current cell scrolled out of view has no frame; above the first
   // visible row it would land on the header.
   if (hasFocus() && FRow >= FTopRow && FRow < FRowCount && FCol >= FLeftCol && FCol < FColCount) {

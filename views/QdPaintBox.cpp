@@ -15,12 +15,14 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPaintBox::Render() {
-  const QSize size(std::max(width(), 1), std::max(height(), 1));
+void TPaintBox::Render(double scale) {
+  const QSize size = DeviceSize(QSize(std::max(width(), 1), std::max(height(), 1)), scale);
   if (FBuffer.size() != size)
     FBuffer = QImage(size, QImage::Format_RGB32);
+  FBuffer.setDevicePixelRatio(1); // the surface draws in its pixels
   FBuffer.fill(palette().color(QPalette::Window));
   TCanvas canvas(FBuffer);
+  canvas.SetScale(scale);
   canvas.SetFont(font());
   if (OnPaint)
     OnPaint(canvas);
@@ -37,16 +39,22 @@ void TPaintBox::Record(QPainter& painter) {
     OnPaint(canvas);
 }
 
-QImage TPaintBox::Picture() {
-  Render();
-  return FBuffer.copy(0, 0, width(), height());
+QImage TPaintBox::Picture(double scale) {
+  Render(scale);
+  const QSize size = DeviceSize(QSize(width(), height()), scale);
+  QImage picture = FBuffer.copy(0, 0, size.width(), size.height());
+  picture.setDevicePixelRatio(scale);
+  return picture;
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
   if (width() <= 0 || height() <= 0)
     return;
-  Render();
-  QPainter(this).drawImage(0, 0, FBuffer);
+  // Drawn at the screen's own resolution, so nothing is stretched on the way.
+  const double scale = devicePixelRatioF();
+  Render(scale);
+  FBuffer.setDevicePixelRatio(scale);
+  QPainter(this).drawImage(QPointF(0, 0), FBuffer);
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {

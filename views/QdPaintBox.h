@@ -21,8 +21,9 @@ public:
   // A left press and release at nearly the same point.
   std::function<void(int x, int y)> OnClick;
   std::function<void()> OnMouseLeave;
-  // What the box shows now, drawn afresh.
-  QImage Picture();
+  // What the box shows now, drawn afresh; at a scale other than 1 in that
+  // many pixels per unit, the image carrying the scale as its ratio.
+  QImage Picture(double scale = 1.0);
   // The same drawing steps replayed on painter (a vector device) over a
   // surface of the box's size.
   void Record(QPainter& painter);
@@ -35,7 +36,7 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
-  void Render();
+  void Render(double scale);
   QImage FBuffer;
   QPoint FPressed{-1, -1};
 };

@@ -218,42 +218,36 @@ void TTreeView::Paint(TCanvas& canvas) {
                 sy, document.SelectedRow());
     return;
   }
-  // Other zooms draw the part in view at zoom 1 and scale it.
-  const QSize logical(static_cast<int>(std::ceil(canvas.Width() / FZoom)),
-                      static_cast<int>(std::ceil(canvas.Height() / FZoom)));
-  QImage part(logical.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  TCanvas partCanvas(part);
-  partCanvas.SetFont(canvas.Font());
-  // A vector picture keeps its shapes, scaled, instead of the scaled pixels.
+  // Other zooms draw the same steps at the zoomed scale, so badges and text
+  // stay sharp; a vector picture gets its shapes scaled.
+  const double scale = canvas.Scale();
+  canvas.SetScale(scale * FZoom);
   QPainter* recorder = canvas.Recorder();
   if (recorder) {
     recorder->save();
     recorder->scale(FZoom, FZoom);
-    partCanvas.SetRecorder(recorder);
   }
-  PaintTreeAt(partCanvas, *document.Expression, document.Names, content.width(), content.height(),
+  PaintTreeAt(canvas, *document.Expression, document.Names, content.width(), content.height(),
               static_cast<std::int32_t>(sx / FZoom), static_cast<std::int32_t>(sy / FZoom),
               document.SelectedRow());
   if (recorder)
     recorder->restore();
-  QPainter painter(&canvas.Image());
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(0, 0, part.width() * FZoom, part.height() * FZoom), part);
+  canvas.SetScale(scale);
 }
-
-void TTreeView::Render() { Render(nullptr); }
 
 void TTreeView::Record(QPainter& painter) {
   painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), Qt::white);
-  Render(&painter);
+  Render(&painter, 1.0);
 }
 
-void TTreeView::Render(QPainter* recorder) {
-  const QSize size = viewport()->size().expandedTo(QSize(1, 1));
+void TTreeView::Render(QPainter* recorder, double scale) {
+  const QSize size = DeviceSize(viewport()->size().expandedTo(QSize(1, 1)), scale);
   if (FBuffer.size() != size)
     FBuffer = QImage(size, QImage::Format_RGB32);
+  FBuffer.setDevicePixelRatio(1); // the surface draws in its pixels
   FBuffer.fill(Qt::white);
   TCanvas canvas(FBuffer);
+  canvas.SetScale(scale);
   canvas.SetFont(font());
   canvas.SetRecorder(recorder);
   if (OnPaint)
@@ -262,16 +256,22 @@ void TTreeView::Render(QPainter* recorder) {
     Paint(canvas);
 }
 
-QImage TTreeView::Picture() {
-  Render();
-  return FBuffer.copy(0, 0, viewport()->width(), viewport()->height());
+QImage TTreeView::Picture(double scale) {
+  Render(nullptr, scale);
+  const QSize size = DeviceSize(viewport()->size(), scale);
+  QImage picture = FBuffer.copy(0, 0, size.width(), size.height());
+  picture.setDevicePixelRatio(scale);
+  return picture;
 }
 
 void TTreeView::paintEvent(QPaintEvent*) {
   if (viewport()->width() <= 0 || viewport()->height() <= 0)
     return;
-  Render();
-  QPainter(viewport()).drawImage(0, 0, FBuffer);
+  // Drawn at the screen's own resolution, so nothing is stretched on the way.
+  const double scale = devicePixelRatioF();
+  Render(nullptr, scale);
+  FBuffer.setDevicePixelRatio(scale);
+  QPainter(viewport()).drawImage(QPointF(0, 0), FBuffer);
 }
 
 void TTreeView::resizeEvent(QResizeEvent* event) {

@@ -45,8 +45,9 @@ public:
   void ExpressionChanged();
   // Draws what the view shows onto a surface of the viewport's size.
   void Paint(TCanvas& canvas);
-  // What the view shows now, drawn afresh.
-  QImage Picture();
+  // What the view shows now, drawn afresh; at a scale other than 1 in that
+  // many pixels per unit, the image carrying the scale as its ratio.
+  QImage Picture(double scale = 1.0);
   // The same drawing steps replayed on painter, a vector device.
   void Record(QPainter& painter);
 
@@ -57,8 +58,7 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
 
 private:
-  void Render();
-  void Render(QPainter* recorder);
+  void Render(QPainter* recorder, double scale);
   void UpdateScrollBars();
   const TQuendleDocument& FDocument;
   double FZoom = 1.0;

@@ -1,0 +1,118 @@
+// The window on a screen scaled to 150 %: the views draw at the screen's own
+// resolution, so no picture is stretched on its way to the screen and lines
+// keep one width wherever they lie.
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+#include <set>
+
+#include "FormFixture.h"
+
+namespace qd {
+namespace {
+
+constexpr double Scale = 1.5;
+const QColor CircleColor(128, 128, 192);
+
+class DenseTest : public FormTest {
+protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    Form->Timer1->stop();
+  }
+
+  // What the widget shows, in the screen's pixels.
+  static QImage Shown(QWidget* widget) {
+    QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_DOUBLE_EQ(image.devicePixelRatio(), Scale);
+    EXPECT_EQ(image.size(), DeviceSize(widget->size(), Scale));
+    return image;
+  }
+
+  // A picture made at unit pixels and stretched by 1.5 repeats every other
+  // unit row: screen rows 3k and 3k + 1 then always match. Counts the pairs
+  // that differ, rows (or columns) alike.
+  static int UnrepeatedPairs(const QImage& image, bool rows) {
+    const int length = rows ? image.height() : image.width();
+    const int across = rows ? image.width() : image.height();
+    int differing = 0;
+    for (int k = 0; 3 * k + 1 < length; ++k)
+      for (int i = 0; i < across; ++i) {
+        const QRgb a = rows ? image.pixel(i, 3 * k) : image.pixel(3 * k, i);
+        const QRgb b = rows ? image.pixel(i, 3 * k + 1) : image.pixel(3 * k + 1, i);
+        if (a != b) {
+          ++differing;
+          break;
+        }
+      }
+    return differing;
+  }
+
+  // The lengths of the runs of colour along screen row y.
+  static std::set<int> Runs(const QImage& image, QColor colour, int y) {
+    std::set<int> runs;
+    int run = 0;
+    for (int x = 0; x <= image.width(); ++x) {
+      if (x < image.width() && At(image, x, y) == colour) {
+        ++run;
+      } else if (run > 0) {
+        runs.insert(run);
+        run = 0;
+      }
+    }
+    return runs;
+  }
+};
+
+TEST_F(DenseTest, EveryViewIsDrawnAtTheScreensResolution) {
+  Form->CheckBox1->setChecked(true); // the truth region drawn at every change
+  Form->SetEditorText(QStringLiteral("(a & b) | !c"));
+  struct TView {
+    const char* Name;
+    int Tab;
+    QWidget* Widget;
+  };
+  for (const TView& view : {TView{"diagram", 0, Form->DiagramPaintBox},
+                            TView{"tree", 1, Form->TreePaintBox->viewport()},
+                            TView{"table", 2, Form->TruthTableGrid->viewport()}}) {
+    SCOPED_TRACE(view.Name);
+    Form->DockTabSet1->Select(view.Tab);
+    QApplication::processEvents();
+    const QImage shown = Shown(view.Widget);
+    EXPECT_GT(UnrepeatedPairs(shown, true), 5);
+    EXPECT_GT(UnrepeatedPairs(shown, false), 5);
+  }
+}
+
+TEST_F(DenseTest, CircleOutlinesKeepOneWidthAndTheRegionFollowsThem) {
+  Form->CheckBox1->setChecked(true);
+  Form->SetEditorText(QStringLiteral("a & b"));
+  QApplication::processEvents();
+  const QImage shown = Shown(Form->DiagramPaintBox);
+  for (const TCircle& c : Form->Document->Circles) {
+    const int y = static_cast<int>((c.Y + 0.5) * Scale);
+    EXPECT_EQ(Runs(shown, CircleColor, y), std::set<int>{2}) << "row " << y;
+  }
+  // Inside both circles the region's colour, well outside them white, in
+  // the screen's pixels.
+  const TCircle& a = Form->Document->Circles[0];
+  const TCircle& b = Form->Document->Circles[1];
+  const int mx = static_cast<int>((a.X + b.X + 1) / 2.0 * Scale);
+  const int my = static_cast<int>((a.Y + b.Y + 1) / 2.0 * Scale);
+  EXPECT_NE(At(shown, mx, my), QColor(Qt::white));
+  EXPECT_EQ(At(shown, 2, 2), QColor(Qt::white));
+  // A copied picture stays at the view's own size.
+  EXPECT_EQ(Form->DiagramPaintBox->Picture().size(), Form->DiagramPaintBox->size());
+}
+
+} // namespace
+} // namespace qd
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_SCALE_FACTOR", "1.5");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
