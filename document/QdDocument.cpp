@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "eval/QdEval.h"
@@ -52,7 +53,7 @@ void TQuendleDocument::SetExpression(std::unique_ptr<TExpression> tree, TNames n
   Expression = std::move(tree);
   Circles.assign(Names.size(), TCircle{});
   if (!sameNames)
-    FSelectedRow = -1;
+    FSelectedRow = FAnchorRow = -1;
   emit ExpressionChanged();
   if (!sameNames)
     emit SelectionChanged();
@@ -94,12 +95,24 @@ QString TQuendleDocument::RowText(std::int64_t row) const {
   return parts.isEmpty() ? value : parts.join(QStringLiteral(", ")) + QStringLiteral(" → ") + value;
 }
 
-void TQuendleDocument::SelectRow(std::int64_t row) {
-  if (row < 0 || row >= RowCount())
-    row = -1;
-  if (row == FSelectedRow)
+std::int64_t TQuendleDocument::FirstSelectedRow() const {
+  return std::min(FSelectedRow, FAnchorRow);
+}
+
+std::int64_t TQuendleDocument::SelectedRowCount() const {
+  return FSelectedRow < 0 ? 0 : std::abs(FSelectedRow - FAnchorRow) + 1;
+}
+
+void TQuendleDocument::SelectRows(std::int64_t anchor, std::int64_t row) {
+  const std::int64_t rows = RowCount();
+  if (row < 0 || row >= rows)
+    row = anchor = -1;
+  else
+    anchor = std::clamp<std::int64_t>(anchor, 0, rows - 1);
+  if (row == FSelectedRow && anchor == FAnchorRow)
     return;
   FSelectedRow = row;
+  FAnchorRow = anchor;
   emit SelectionChanged();
 }
 

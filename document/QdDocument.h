@@ -60,9 +60,19 @@ public:
   // "a = 1, b = 0 → истина".
   QString RowText(std::int64_t row) const;
 
+  // The current row: the one the views mark and the status bar reads, -1
+  // when none. It is one end of a range of selected rows whose other end is
+  // the anchor, where the range began.
   std::int64_t SelectedRow() const { return FSelectedRow; }
-  // A row outside the table clears the selection.
-  void SelectRow(std::int64_t row);
+  std::int64_t AnchorRow() const { return FAnchorRow; }
+  // The selected range, first row and count; no rows when none is selected.
+  std::int64_t FirstSelectedRow() const;
+  std::int64_t SelectedRowCount() const;
+  // One row; a row outside the table clears the selection.
+  void SelectRow(std::int64_t row) { SelectRows(row, row); }
+  // The rows from anchor to row, row current. A row outside the table clears
+  // the selection; the anchor is kept inside it.
+  void SelectRows(std::int64_t anchor, std::int64_t row);
 
   // Moves the hovered circles; true when one moved.
   bool MoveHovered(std::int64_t dx, std::int64_t dy);
@@ -82,6 +92,7 @@ private:
   std::string FEcho;
   QString FErrorMessage;
   std::int64_t FSelectedRow = -1;
+  std::int64_t FAnchorRow = -1;
 };
 
 } // namespace qd

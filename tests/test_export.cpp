@@ -87,6 +87,77 @@ TEST_F(ExportTest, CtrlCOnTheTableTabCopiesTextAndHtml) {
   EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tРезультат\nистина\tложь\tложь\n"));
 }
 
+// A click, then Shift+Down twice: three rows, the first where the click was.
+TEST_F(ExportTest, ShiftDownRangeCopiesExactlyThoseRows) {
+  Form->SetEditorText(QStringLiteral("a & b | c"));
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  const TRect cell = grid->CellRect(0, 3); // row number 2
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tc\tРезультат\n"
+                                            "ложь\tистина\tложь\tложь\n"
+                                            "ложь\tистина\tистина\tистина\n"
+                                            "истина\tложь\tложь\tложь\n"));
+  EXPECT_EQ(ClipboardHtml(),
+            QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n"
+                           "<tr><th>a</th><th>b</th><th>c</th><th>Результат</th></tr>\n"
+                           "<tr><td>ложь</td><td>истина</td><td>ложь</td><td>ложь</td></tr>\n"
+                           "<tr><td>ложь</td><td>истина</td><td>истина</td><td>истина</td></tr>\n"
+                           "<tr><td>истина</td><td>ложь</td><td>ложь</td><td>ложь</td></tr>\n"
+                           "</table>\n</body></html>\n"));
+  // The menu's formats take the same rows; Shift+Up shrinks the range from
+  // its far end.
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+  ActionNamed(Form->CopyTableAsMenu, QStringLiteral("CSV"))->trigger();
+  EXPECT_EQ(ClipboardText(), QStringLiteral("a,b,c,Результат\nложь,истина,ложь,ложь\n"
+                                            "ложь,истина,истина,истина\n"));
+  // Upwards from the anchor, the rows still come in table order.
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
+  Form->CopyTableAction->trigger();
+  EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tc\tРезультат\n"
+                                            "ложь\tложь\tистина\tистина\n"
+                                            "ложь\tистина\tложь\tложь\n"));
+}
+
+TEST_F(ExportTest, RangePastTheLimitIsRefusedAndAPlainClickCopiesOneRow) {
+  // 20 variables: Shift+End from the first row selects all 2^20 rows.
+  QString text;
+  for (int i = 0; i < 20; ++i)
+    text += (i ? QStringLiteral(" & v") : QStringLiteral("v")) + QChar('a' + i);
+  Form->SetEditorText(text);
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  const TRect first = grid->CellRect(0, 1);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(first.Left + 5, first.Top + 5));
+  QTest::keyClick(grid, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(Form->Document->SelectedRowCount(), 1 << 20);
+  QGuiApplication::clipboard()->clear();
+  QString said;
+  QTimer::singleShot(0, [&said] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->accept();
+    }
+  });
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Выделено строк: 1048576. Для буфера обмена это "
+                                             "слишком много.")))
+      << said.toStdString();
+  EXPECT_EQ(ClipboardText(), QString());
+  // A plain click leaves one row: the last one, in view after End.
+  const TRect last = grid->CellRect(0, grid->RowCount() - 1);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(last.Left + 5, last.Top + 5));
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText().count(QLatin1Char('\n')), 2);
+  EXPECT_TRUE(ClipboardText().endsWith(QStringLiteral("истина\tистина\n")));
+}
+
 TEST_F(ExportTest, CtrlCInTheEditorStillCopiesItsSelection) {
   Form->SetEditorText(QStringLiteral("a or b"));
   Form->DockTabSet1->Select(2);

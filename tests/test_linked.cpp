@@ -70,6 +70,109 @@ TEST_F(LinkedTest, TableClicksAndArrowsSelectARowAndTheStatusReadsIt) {
   EXPECT_NE(At(image, other.Left + 20, other.Top), SelectionColor);
 }
 
+// Shift+Down makes a range: the document takes it back to the grid unchanged,
+// the range is tinted, the linked views follow its current row, and a plain
+// click collapses it.
+TEST_F(LinkedTest, ShiftRangeSurvivesTheDocumentAndAPlainClickCollapsesIt) {
+  Form->SetEditorText(QStringLiteral("a | b"));
+  Form->Timer1Timer();
+  const QPoint onlyA = InsideOnly(0);
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  auto click = [grid](int row, Qt::KeyboardModifiers modifiers = {}) {
+    const TRect cell = grid->CellRect(1, row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  };
+  click(1);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(grid->Selection().Top, 1);
+  EXPECT_EQ(grid->Selection().Bottom, 3);
+  EXPECT_EQ(grid->CurrentRow(), 3);
+  EXPECT_EQ(Form->Document->SelectedRow(), 2);
+  EXPECT_EQ(Form->Document->AnchorRow(), 0);
+  EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0 → истина"));
+  // The rows of the range are tinted in the margin of their cells, the current
+  // one framed as well; the row below is neither.
+  const QImage table = grid->viewport()->grab().toImage();
+  for (int row = 1; row <= 4; ++row)
+    for (int col = 0; col < 3; ++col) {
+      SCOPED_TRACE(testing::Message() << "row " << row << ", column " << col);
+      const TRect cell = grid->CellRect(col, row);
+      EXPECT_EQ(At(table, cell.Left + 2, (cell.Top + cell.Bottom) / 2),
+                row <= 3 ? SelectedRowsColor : QColor(Qt::white));
+      EXPECT_EQ(At(table, cell.Left + 20, cell.Top) == SelectionColor, row == 3);
+    }
+  // The diagram marks the current row's zone: inside a, outside b.
+  Form->DockTabSet1->Select(0);
+  EXPECT_TRUE(Near(Form->VisibleViewPicture(), onlyA.x(), onlyA.y(), 4, SelectionColor));
+  Form->DockTabSet1->Select(2);
+  // A new formula over the same variables keeps the range; Shift+Down
+  // then extends it from the same anchor.
+  Form->SetEditorText(QStringLiteral("a | b | a"));
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Form->Document->FirstSelectedRow(), 0);
+  EXPECT_EQ(Form->Document->SelectedRowCount(), 4);
+  // A plain click leaves one row, and so does a plain arrow.
+  click(2);
+  EXPECT_EQ(grid->Selection().Top, 2);
+  EXPECT_EQ(grid->Selection().Bottom, 2);
+  EXPECT_EQ(Form->Document->SelectedRowCount(), 1);
+  click(4, Qt::ShiftModifier);
+  EXPECT_EQ(Form->Document->SelectedRowCount(), 3);
+  QTest::keyClick(grid, Qt::Key_Up);
+  EXPECT_EQ(Form->Document->SelectedRowCount(), 1);
+  EXPECT_EQ(Form->Document->SelectedRow(), 2);
+  // A row chosen on the diagram starts afresh from there.
+  click(1, Qt::ShiftModifier);
+  Form->Document->SelectRow(1);
+  EXPECT_EQ(grid->Selection().Top, 2);
+  EXPECT_EQ(grid->Selection().Bottom, 2);
+  // Esc clears the document's selection and leaves the grid no range.
+  click(4, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_EQ(Form->Document->SelectedRowCount(), 0);
+  EXPECT_EQ(grid->Selection().Top, grid->Selection().Bottom);
+  const TRect cleared = grid->CellRect(0, 3);
+  EXPECT_EQ(At(grid->viewport()->grab().toImage(), cleared.Left + 2, cleared.Top + 12),
+            QColor(Qt::white));
+}
+
+// Each key of a range, from row number 5 of 64 with 8 rows a page at most.
+TEST_F(LinkedTest, ShiftKeysExtendTheRangeFromItsAnchor) {
+  Form->SetEditorText(QStringLiteral("a & b & c & d & e & f"));
+  Form->DockTabSet1->Select(2);
+  TDrawGrid* grid = Form->TruthTableGrid;
+  const std::int64_t page = grid->VisibleRowCount();
+  const struct {
+    const char* Name;
+    Qt::Key Key;
+    std::int64_t First, Count;
+  } cases[] = {
+      {"Shift+Down", Qt::Key_Down, 5, 2},
+      {"Shift+Up", Qt::Key_Up, 4, 2},
+      {"Shift+PageDown", Qt::Key_PageDown, 5, page + 1},
+      {"Shift+PageUp", Qt::Key_PageUp, std::max<std::int64_t>(5 - page, 0),
+       5 - std::max<std::int64_t>(5 - page, 0) + 1},
+      {"Shift+Home", Qt::Key_Home, 0, 6},
+      {"Shift+End", Qt::Key_End, 5, 59},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->Document->SelectRow(5);
+    QTest::keyClick(grid, c.Key, Qt::ShiftModifier);
+    EXPECT_EQ(Form->Document->AnchorRow(), 5);
+    EXPECT_EQ(Form->Document->FirstSelectedRow(), c.First);
+    EXPECT_EQ(Form->Document->SelectedRowCount(), c.Count);
+    EXPECT_EQ(grid->Selection().Top, c.First + 1);
+    EXPECT_EQ(grid->Selection().Bottom, c.First + c.Count);
+    // The current row is in view.
+    EXPECT_LE(grid->TopRow(), grid->CurrentRow());
+    EXPECT_LT(grid->CurrentRow(), grid->TopRow() + grid->VisibleRowCount());
+  }
+}
+
 TEST_F(LinkedTest, TreeBadgesCarryTheirValuesOnTheSelectedRow) {
   Form->SetEditorText(QStringLiteral("a & b & c"));
   Form->DockTabSet1->Select(1);

@@ -12,6 +12,9 @@ const QString ApplicationTitle = QStringLiteral("Логический кальк
 TQuendleApplication::TQuendleApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ApplicationTitle);
   setApplicationDisplayName(ApplicationTitle);
+  // The .desktop file's name without ".desktop": on Wayland it is the
+  // window's app id, which picks the menu entry's icon and name.
+  setDesktopFileName(QStringLiteral(QD_APP_ID));
 }
 
 bool TQuendleApplication::notify(QObject* receiver, QEvent* event) {

@@ -76,7 +76,7 @@ TQuendleForm::TQuendleForm(QWidget* parent, bool withHelp)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(ApplicationTitle);
-  setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.xpm")));
+  setWindowIcon(QIcon(QStringLiteral(":/pictures/quendle.svg")));
   setFont(LoadEmbeddedFonts());
   CreateControls();
   CreateMenu();

@@ -155,7 +155,7 @@ public:
   QImage VisibleViewPicture();
   // Loads the help document into DescriptionText.
   void LoadHelp();
-  // The truth table (or its selected row) to the clipboard: as tab-separated
+  // The truth table (or its selected rows) to the clipboard: as tab-separated
   // text with an HTML table beside it when format is empty. A large table
   // asks first and is written off the GUI thread.
   void CopyTable(std::optional<TTableFormat> format = std::nullopt);

@@ -47,27 +47,32 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
             : QStringLiteral("Нет формулы, таблицу которой можно скопировать."));
     return;
   }
-  // The selected row, else every row.
+  // The selected rows, else every row.
+  const bool selected = Document->SelectedRowCount() > 0;
   std::uint64_t first = 0, rows = static_cast<std::uint64_t>(tableRows);
-  if (Document->SelectedRow() >= 0) {
-    first = static_cast<std::uint64_t>(Document->SelectedRow());
-    rows = 1;
+  if (selected) {
+    first = static_cast<std::uint64_t>(Document->FirstSelectedRow());
+    rows = static_cast<std::uint64_t>(Document->SelectedRowCount());
   }
   if (rows > MaxCopiedRows) {
     QMessageBox::information(
         this, ApplicationTitle,
-        QStringLiteral("В таблице %1 строк: для буфера обмена это слишком много. Выделите строку "
-                       "или запишите таблицу в файл из командной строки:\n"
-                       "quendle --table --format tsv \"%2\" > таблица.tsv")
-            .arg(rows)
-            .arg(FLastValidText));
+        (selected ? QStringLiteral("Выделено строк: %1. Для буфера обмена это слишком много. "
+                                   "Выделите меньше строк ")
+                  : QStringLiteral("В таблице %1 строк: для буфера обмена это слишком много. "
+                                   "Выделите строку "))
+                .arg(rows) +
+            QStringLiteral("или запишите таблицу в файл из командной строки:\n"
+                           "quendle --table --format tsv \"%1\" > таблица.tsv")
+                .arg(FLastValidText));
     return;
   }
   if (rows > AskBeforeCopyRows &&
-      QMessageBox::question(
-          this, ApplicationTitle,
-          QStringLiteral("В таблице %1 строк. Скопировать её целиком?").arg(rows)) !=
-          QMessageBox::Yes)
+      QMessageBox::question(this, ApplicationTitle,
+                            (selected
+                                 ? QStringLiteral("Выделено строк: %1. Скопировать их?")
+                                 : QStringLiteral("В таблице %1 строк. Скопировать её целиком?"))
+                                .arg(rows)) != QMessageBox::Yes)
     return;
 
   auto program = std::make_shared<const TBitSlicedProgram>(

@@ -40,7 +40,9 @@ void TDrawGrid::SetColCount(std::int32_t count) {
 void TDrawGrid::SetRowCount(std::int32_t count) {
   FRowCount = std::max(count, FixedRows);
   FRow = std::clamp(FRow, FixedRows, std::max(FRowCount - 1, FixedRows));
-  FAnchorRow = FRow;
+  // A range stays as long as it fits: a new expression over the same
+  // variables keeps it.
+  FAnchorRow = std::clamp(FAnchorRow, FixedRows, std::max(FRowCount - 1, FixedRows));
   UpdateScrollBars();
   viewport()->update();
 }
@@ -110,6 +112,8 @@ TRect TDrawGrid::CellRect(std::int32_t col, std::int32_t row) const {
 }
 
 TRect TDrawGrid::Selection() const {
+  if (FRowSelect)
+    return {0, std::min(FRow, FAnchorRow), std::max(FColCount - 1, 0), std::max(FRow, FAnchorRow)};
   return {std::min(FCol, FAnchorCol), std::min(FRow, FAnchorRow), std::max(FCol, FAnchorCol),
           std::max(FRow, FAnchorRow)};
 }
@@ -227,11 +231,17 @@ void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend) {
     OnCurrentChanged(FCol, FRow);
 }
 
-void TDrawGrid::SetCurrent(std::int32_t col, std::int32_t row) {
+void TDrawGrid::SetCurrent(std::int32_t col, std::int32_t row, bool extend) {
   const auto report = std::move(OnCurrentChanged);
   OnCurrentChanged = nullptr;
-  MoveCurrent(col, row, false);
+  MoveCurrent(col, row, extend);
   OnCurrentChanged = report;
+}
+
+void TDrawGrid::CollapseSelection() {
+  FAnchorCol = FCol;
+  FAnchorRow = FRow;
+  viewport()->update();
 }
 
 void TDrawGrid::mousePressEvent(QMouseEvent* event) {
@@ -275,10 +285,16 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event) {
         extend);
     break;
   case Qt::Key_Home:
-    MoveCurrent(ctrl ? FCol : 0, ctrl ? FixedRows : FRow, extend);
+    if (ctrl || FRowSelect)
+      MoveCurrent(FCol, FixedRows, extend);
+    else
+      MoveCurrent(0, FRow, extend);
     break;
   case Qt::Key_End:
-    MoveCurrent(ctrl ? FCol : FColCount - 1, ctrl ? FRowCount - 1 : FRow, extend);
+    if (ctrl || FRowSelect)
+      MoveCurrent(FCol, FRowCount - 1, extend);
+    else
+      MoveCurrent(FColCount - 1, FRow, extend);
     break;
   default:
     QAbstractScrollArea::keyPressEvent(event);

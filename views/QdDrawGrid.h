@@ -34,7 +34,12 @@ public:
   TRect CellRect(std::int32_t col, std::int32_t row) const;
   std::int32_t CurrentCol() const { return FCol; }
   std::int32_t CurrentRow() const { return FRow; }
+  // Where the selected range began: Shift with a click or a key, or a drag,
+  // extends the range from here to the current cell.
+  std::int32_t AnchorRow() const { return FAnchorRow; }
   TRect Selection() const; // columns Left..Right, rows Top..Bottom, inclusive
+  // Whole rows are selected, and Home and End go to the first and last row.
+  void SetRowSelect(bool rowSelect) { FRowSelect = rowSelect; }
 
   static constexpr std::int32_t FixedRows = 1;
   static constexpr std::int32_t ColWidth = 64;
@@ -45,8 +50,11 @@ public:
       OnDrawCell;
   // The user moved the current cell (a click, the keys).
   std::function<void(std::int32_t col, std::int32_t row)> OnCurrentChanged;
-  // Moves the current cell and scrolls it into view, telling no one.
-  void SetCurrent(std::int32_t col, std::int32_t row);
+  // Moves the current cell and scrolls it into view, telling no one; the
+  // anchor stays when extend is set, else it comes along.
+  void SetCurrent(std::int32_t col, std::int32_t row, bool extend = false);
+  // Leaves only the current cell selected, scrolling nothing.
+  void CollapseSelection();
   // The cells in view drawn on canvas, the size of the viewport; a
   // recording canvas gives the grid as vector shapes.
   void PaintCells(TCanvas& canvas);
@@ -70,6 +78,7 @@ private:
   std::int32_t FTopRow = FixedRows, FLeftCol = 0;
   std::int32_t FCol = 0, FRow = FixedRows; // the current cell
   std::int32_t FAnchorCol = 0, FAnchorRow = FixedRows;
+  bool FRowSelect = false;
   QString FMessage;
   QImage FBuffer;
   bool FSyncing = false;

@@ -14,10 +14,15 @@ const QColor Purple(128, 96, 192), Lilac(192, 160, 224);
 
 void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& names,
                         std::int32_t colCount, std::int32_t col, std::int32_t row,
-                        const TRect& rect, std::int64_t selectedRow) {
+                        const TRect& rect, std::int64_t selectedRow, std::int64_t rangeFirst,
+                        std::int64_t rangeLast) {
   const std::int32_t k = colCount;
   const std::int32_t cx = (rect.Left + rect.Right) / 2, cy = (rect.Top + rect.Bottom) / 2;
-  canvas.SetBrushColor(Qt::white);
+  // The tint shows in the margins of the value boxes; a result cell's
+  // outline box takes it from this brush.
+  const bool inRange =
+      row > 0 && rangeFirst < rangeLast && row - 1 >= rangeFirst && row - 1 <= rangeLast;
+  canvas.SetBrushColor(inRange ? SelectedRowsColor : QColor(Qt::white));
   canvas.FillRect(rect);
   if (row == 0) {
     const bool result = col >= k - 1;
@@ -100,7 +105,10 @@ TTruthTableView::TTruthTableView(TQuendleDocument& document, QWidget* parent)
   OnDrawCell = [this](std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas) {
     DrawCell(col, row, rect, canvas);
   };
-  OnCurrentChanged = [this](std::int32_t, std::int32_t row) { FDocument.SelectRow(row - 1); };
+  OnCurrentChanged = [this](std::int32_t, std::int32_t row) {
+    FDocument.SelectRows(AnchorRow() - 1, row - 1);
+  };
+  SetRowSelect(true);
 }
 
 void TTruthTableView::UpdateShape() {
@@ -124,13 +132,21 @@ void TTruthTableView::DrawCell(std::int32_t col, std::int32_t row, const TRect& 
                                TCanvas& canvas) {
   if (FDocument.Expression)
     DrawTruthTableCell(canvas, *FDocument.Expression, FDocument.Names, ColCount(), col, row, rect,
-                       FDocument.SelectedRow());
+                       FDocument.SelectedRow(), FDocument.FirstSelectedRow(),
+                       FDocument.FirstSelectedRow() + FDocument.SelectedRowCount() - 1);
 }
 
 void TTruthTableView::ShowSelection() {
-  const std::int64_t row = FDocument.SelectedRow();
-  if (row >= 0 && row + 1 < RowCount())
-    SetCurrent(CurrentCol(), static_cast<std::int32_t>(row + 1));
+  const std::int64_t row = FDocument.SelectedRow(), anchor = FDocument.AnchorRow();
+  if (row < 0) {
+    CollapseSelection();
+  } else if (row + 1 < RowCount()) {
+    // A range the grid made itself comes back with its anchor; a row chosen
+    // elsewhere starts a new one.
+    if (anchor + 1 != AnchorRow())
+      SetCurrent(CurrentCol(), static_cast<std::int32_t>(anchor + 1));
+    SetCurrent(CurrentCol(), static_cast<std::int32_t>(row + 1), true);
+  }
   viewport()->update();
 }
 
