@@ -3,6 +3,9 @@
 // keep one width wherever they lie.
 #include <QApplication>
 #include <QCheckBox>
+#include <QToolButton>
+
+#include "ui/QdControls.h"
 #include <QTimer>
 
 #include <set>
@@ -104,6 +107,33 @@ TEST_F(DenseTest, CircleOutlinesKeepOneWidthAndTheRegionFollowsThem) {
   EXPECT_EQ(At(shown, 2, 2), QColor(Qt::white));
   // A copied picture stays at the view's own size.
   EXPECT_EQ(Form->DiagramPaintBox->Picture().size(), Form->DiagramPaintBox->size());
+}
+
+// The button pictures are 16-pixel drawings: at 150 % each pixel must be a
+// 2 x 2 block of its own colour, not a blend of its neighbours.
+TEST_F(DenseTest, ButtonPicturesGrowByWholePixels) {
+  QImage picture(QStringLiteral(":/pictures/clear.xpm"));
+  picture = picture.convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(picture.size(), QSize(16, 16));
+  const QImage shown = Shown(Form->ClearButton);
+  auto matchesAt = [&](int left, int top) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QRgb p = picture.pixel(x, y);
+        if (qAlpha(p) != 255)
+          continue; // shows the button behind it
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            if (shown.pixel(left + 2 * x + dx, top + 2 * y + dy) != (p | 0xFF000000u))
+              return false;
+      }
+    return true;
+  };
+  bool found = false;
+  for (int top = 0; top + 32 <= shown.height() && !found; ++top)
+    for (int left = 0; left + 32 <= shown.width() && !found; ++left)
+      found = matchesAt(left, top);
+  EXPECT_TRUE(found);
 }
 
 } // namespace

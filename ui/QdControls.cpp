@@ -4,8 +4,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <algorithm>
+#include <cmath>
 
 namespace qd {
 
@@ -27,12 +30,38 @@ void TPanel::paintEvent(QPaintEvent*) {
 }
 
 TSpeedButton::TSpeedButton(QWidget* parent, const QString& picture, const QString& hint)
-    : QToolButton(parent) {
+    : QToolButton(parent), FPicture(picture) {
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
-  setIcon(QIcon(QPixmap(picture)));
+  setIcon(QIcon(FPicture));
   setIconSize(QSize(16, 16));
   setToolTip(hint);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  option.icon = QIcon(); // the frame from the style, the picture from here
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  if (FPicture.isNull())
+    return;
+  // A whole number of screen pixels per picture pixel: at 150 % each one
+  // becomes a 2 x 2 block rather than a blur of 1.5.
+  const double ratio = devicePixelRatioF();
+  const int step = std::max(1, static_cast<int>(std::lround(ratio)));
+  const QPixmap shown =
+      isEnabled() ? FPicture : style()->generatedIconPixmap(QIcon::Disabled, FPicture, &option);
+  QImage image =
+      shown.toImage().scaled(shown.size() * step, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  image.setDevicePixelRatio(ratio);
+  QPointF at((width() - image.width() / ratio) / 2, (height() - image.height() / ratio) / 2);
+  if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+    at += QPointF(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                  style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+  // On a whole screen pixel, so the blocks are copied, not resampled.
+  at = QPointF(std::floor(at.x() * ratio) / ratio, std::floor(at.y() * ratio) / ratio);
+  painter.drawImage(at, image);
 }
 
 namespace {

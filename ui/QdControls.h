@@ -23,10 +23,17 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
-// A flat button with a 16 x 16 picture and a tooltip.
+// A flat button with a 16 x 16 picture and a tooltip. On a scaled screen the
+// picture grows by whole steps of its pixels, never smoothed.
 class TSpeedButton : public QToolButton {
 public:
   TSpeedButton(QWidget* parent, const QString& picture, const QString& hint);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QPixmap FPicture;
 };
 
 // The expression editor. Enter breaks no line; a typed character is offered
