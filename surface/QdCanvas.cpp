@@ -526,6 +526,16 @@ struct TCanvas::TState {
       from = &own;
       sx = sy = 0;
     }
+    if (Mode == cmSrcCopy && from->format() == QImage::Format_RGB32) {
+      // Opaque already: a plain copy of each row.
+      for (i64 y = 0; y < h; ++y)
+        std::memcpy(
+            Row(dy + y) + dx,
+            reinterpret_cast<const std::uint32_t*>(from->constScanLine(static_cast<int>(sy + y))) +
+                sx,
+            static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+      return;
+    }
     WithSourceOp(Mode, [&](auto op) {
       for (i64 y = 0; y < h; ++y) {
         const auto* s =
@@ -806,19 +816,20 @@ void TCanvas::DrawScaled(std::int32_t x, std::int32_t y, const TMask& mask) {
 
 QImage& TCanvas::Image() { return F->Image; }
 std::int32_t TCanvas::Width() const {
-  return F->Scaled() ? static_cast<std::int32_t>(std::floor(F->Image.width() / F->Scale + 1e-6))
+  return F->Scaled() ? static_cast<std::int32_t>(std::floor(F->Image.width() / F->Scale + 0.5))
                      : F->Image.width();
 }
 
 std::int32_t TCanvas::Height() const {
-  return F->Scaled() ? static_cast<std::int32_t>(std::floor(F->Image.height() / F->Scale + 1e-6))
+  return F->Scaled() ? static_cast<std::int32_t>(std::floor(F->Image.height() / F->Scale + 0.5))
                      : F->Image.height();
 }
 
 QSize DeviceSize(QSize units, double scale) {
   if (scale == 1.0)
     return units;
-  auto pixels = [scale](int v) { return static_cast<int>(std::ceil(v * scale - 1e-6)); };
+  // The pixel edge the surface maps the far side to.
+  auto pixels = [scale](int v) { return static_cast<int>(std::floor(v * scale + 0.5)); };
   return QSize(pixels(units.width()), pixels(units.height()));
 }
 

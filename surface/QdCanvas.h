@@ -96,7 +96,7 @@ public:
   double Scale() const;
 
   QImage& Image();
-  // In units: the image's size divided by the scale, rounded down.
+  // In units: the image's size divided by the scale, rounded.
   std::int32_t Width() const;
   std::int32_t Height() const;
 
@@ -106,8 +106,8 @@ private:
   std::unique_ptr<TState> F;
 };
 
-// The pixels a surface at `scale` needs to cover `units`; its Width() and
-// Height() then give the units back.
+// The pixels a surface at `scale` needs to cover `units`; at a scale of 1 or
+// more its Width() and Height() then give the units back.
 QSize DeviceSize(QSize units, double scale);
 
 // An off-screen colour picture (32 bits per pixel) with a surface of its own.

@@ -133,7 +133,18 @@ TEST(CanvasScale, OddScaleKeepsEveryLineOneWidth) {
 }
 
 TEST(CanvasScale, SizesAndTextComeBackInUnits) {
-  QImage image = Blank(301, 151);
+  // A surface as large as DeviceSize asks gives the units back.
+  for (double scale : {1.25, 1.5, 2.0, 3.0})
+    for (int units = 1; units < 300; ++units) {
+      const QSize pixels = DeviceSize(QSize(units, 7), scale);
+      QImage sized = Blank(pixels.width(), pixels.height());
+      TCanvas measured(sized);
+      measured.SetScale(scale);
+      ASSERT_EQ(measured.Width(), units) << "at scale " << scale;
+      ASSERT_EQ(measured.Height(), 7) << "at scale " << scale;
+    }
+
+  QImage image = Blank(300, 150);
   TCanvas canvas(image);
   QFont font;
   font.setPixelSize(13);

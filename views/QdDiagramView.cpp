@@ -14,6 +14,7 @@ namespace qd {
 namespace {
 
 const QColor CircleColor(128, 128, 192);
+const QColor RegionBrush(80, 80, 0);
 
 } // namespace
 
@@ -60,7 +61,7 @@ void PaintDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& 
   if (composed) {
     TPictureCombiner combiner(names, circles, w, h);
     expression.Accept(combiner);
-    canvas.SetBrushColor(QColor(80, 80, 0));
+    canvas.SetBrushColor(RegionBrush);
     canvas.FillRect({0, 0, w, h});
     // 0 bits take the font colour, 1 bits the brush colour; the two
     // inversions leave true pixels in the complement of font XOR brush and
@@ -207,21 +208,40 @@ bool TDiagramView::Compose(bool composed) {
   ComposeDiagramBitmap(*Bitmap, *document.Expression, document.Names, document.Circles, composed,
                        font());
   FComposed = composed;
-  FDense = QImage();
+  FDense.reset();
   return true;
 }
 
-const QImage& TDiagramView::DenseRegion(double scale) {
+void TDiagramView::PaintDenseRegion(TCanvas& canvas) {
   const TQuendleDocument& document = FDocument;
+  const double scale = canvas.Scale();
   const QSize size = DeviceSize(QSize(Bitmap->Width(), Bitmap->Height()), scale);
-  if (!FDense.isNull() && FDense.size() == size && FDense.devicePixelRatio() == scale)
-    return FDense;
-  TBitmap region(size.width(), size.height());
-  PaintDiagramRegion(region, *document.Expression, document.Names,
-                     ScaledCircles(document.Circles, scale), FComposed);
-  FDense = region.Image();
-  FDense.setDevicePixelRatio(scale);
-  return FDense;
+  if (!FComposed) {
+    canvas.SetBrushColor(Qt::white);
+    canvas.FillRect({0, 0, Bitmap->Width(), Bitmap->Height()});
+    return;
+  }
+  if (!FDense || FDense->Width() != size.width() || FDense->Height() != size.height() ||
+      FDenseScale != scale) {
+    const TCircles circles =
+        ScaledCircles(document.Circles, scale); // the combiner keeps a reference
+    TPictureCombiner combiner(document.Names, circles, size.width(), size.height());
+    document.Expression->Accept(combiner);
+    FDense = std::move(combiner.Mask);
+    FDenseScale = scale;
+  }
+  if (!FDense)
+    return;
+  // The colours the bitmap's fill and two inversions give, in one pass: the
+  // complement of font XOR brush where the mask is 0, white where it is 1.
+  // The mask is in the screen's pixels, so it goes on at scale 1.
+  const QRgb font = Bitmap->Canvas().FontColor().rgb(), brush = RegionBrush.rgb();
+  canvas.SetScale(1.0);
+  canvas.SetFontColor(QColor::fromRgb(~(font ^ brush)));
+  canvas.SetBrushColor(Qt::white);
+  canvas.SetCopyMode(cmSrcCopy);
+  canvas.Draw(0, 0, *FDense);
+  canvas.SetScale(scale);
 }
 
 bool TDiagramView::FitBitmap() {
@@ -241,7 +261,7 @@ void TDiagramView::Paint(TCanvas& canvas) {
     TBitmap region(dense ? 0 : Bitmap->Width(), dense ? 0 : Bitmap->Height());
     TCircles circles = document.Circles;
     if (dense) {
-      canvas.Draw(0, 0, DenseRegion(canvas.Scale()));
+      PaintDenseRegion(canvas);
     } else {
       ComposeDiagramRegion(region, *document.Expression, document.Names, circles, FComposed);
       canvas.Draw(0, 0, region.Image());

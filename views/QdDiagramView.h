@@ -62,11 +62,12 @@ public:
   void Paint(TCanvas& canvas);
 
 private:
-  // The truth region at the screen's resolution, made when first shown
-  // after the bitmap was composed.
-  const QImage& DenseRegion(double scale);
+  // The truth region drawn at the canvas's resolution; its mask is made when
+  // first shown after the bitmap was composed, and kept.
+  void PaintDenseRegion(TCanvas& canvas);
   TQuendleDocument& FDocument;
-  QImage FDense;
+  std::unique_ptr<TMask> FDense;
+  double FDenseScale = 1.0;
   double FZoneScale = 1.0;
   // The zone of the selected row, kept while nothing it depends on changes.
   QImage FZone;
