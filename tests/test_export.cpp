@@ -19,6 +19,7 @@
 #include "FormFixture.h"
 #include "ui/QdControls.h"
 #include "ui/QdRtf.h"
+#include "ui/QdWords.h"
 
 namespace qd {
 
@@ -216,20 +217,57 @@ TEST_F(ExportTest, LargeTableAsksAndCopiesOffTheGuiThread) {
   Form->SetEditorText(QStringLiteral("a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q"));
   Form->DockTabSet1->Select(2);
   QGuiApplication::clipboard()->clear();
-  bool asked = false;
+  QString asked;
   QTimer::singleShot(0, [&asked] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    asked = true;
+    asked = box->text();
     box->button(QMessageBox::Yes)->click();
   });
   QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_TRUE(asked);
+  EXPECT_EQ(asked, QStringLiteral("В таблице 131072 строки. Скопировать её целиком?"));
   ASSERT_TRUE(QTest::qWaitFor([] { return !ClipboardText().isEmpty(); }, 30000));
   const QString text = ClipboardText();
   EXPECT_EQ(text.count(QLatin1Char('\n')), (1 << 17) + 1);
   EXPECT_TRUE(text.endsWith(QStringLiteral("истина\tистина\tистина\n")));
   EXPECT_EQ(ClipboardHtml().count(QStringLiteral("<tr>")), (1 << 17) + 1);
+}
+
+// Past the limit the whole table is refused; the command offered instead
+// takes the formula as one shell word, with nothing in it expanded.
+TEST_F(ExportTest, WholeTablePastTheLimitOffersAQuotedCommand) {
+  QString text = QStringLiteral("!va");
+  for (int i = 1; i < 20; ++i)
+    text += QStringLiteral(" & v") + QChar('a' + i);
+  Form->SetEditorText(text);
+  Form->DockTabSet1->Select(2);
+  ASSERT_EQ(Form->Document->SelectedRowCount(), 0);
+  QString said;
+  QTimer::singleShot(0, [&said] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->accept();
+    }
+  });
+  Form->CopyTableAction->trigger();
+  EXPECT_EQ(said, QStringLiteral("В таблице 1048576 строк: для буфера обмена это слишком много. "
+                                 "Выделите строку или запишите таблицу в файл из командной "
+                                 "строки:\nquendle --table --format tsv '") +
+                      text + QStringLiteral("' > таблица.tsv"));
+}
+
+TEST(Words, CountsTakeTheirRussianFormsAndShellWordsQuoteEverything) {
+  const struct {
+    std::uint64_t Count;
+    const char* Expected;
+  } counts[] = {{1, "1 строка"},           {2, "2 строки"},          {5, "5 строк"},
+                {11, "11 строк"},          {12, "12 строк"},         {21, "21 строка"},
+                {22, "22 строки"},         {111, "111 строк"},       {131072, "131072 строки"},
+                {262144, "262144 строки"}, {524288, "524288 строк"}, {0, "0 строк"}};
+  for (const auto& c : counts)
+    EXPECT_EQ(CountOf(c.Count, "строка", "строки", "строк"), QString::fromUtf8(c.Expected));
+  EXPECT_EQ(ShellWord(QStringLiteral("a & !b")), QStringLiteral("'a & !b'"));
+  EXPECT_EQ(ShellWord(QStringLiteral("it's $x")), QStringLiteral("'it'\\''s $x'"));
 }
 
 // Each view saved as SVG parses back, draws its shapes as vector elements,

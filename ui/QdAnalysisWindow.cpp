@@ -18,6 +18,7 @@
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
 #include "ui/QdHighlighter.h"
+#include "ui/QdWords.h"
 #include "views/QdKarnaughView.h"
 
 namespace qd {
@@ -31,13 +32,7 @@ QString Assignment(const std::vector<bool>& values, const TNames& names) {
   return parts.join(QStringLiteral(", "));
 }
 
-QString Terms(std::uint64_t count) {
-  const std::uint64_t last = count % 10, lastTwo = count % 100;
-  const char* word = (last == 1 && lastTwo != 11)                                 ? "член"
-                     : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "члена"
-                                                                                  : "членов";
-  return QString::number(count) + QChar(u' ') + QString::fromUtf8(word);
-}
+QString Terms(std::uint64_t count) { return CountOf(count, "член", "члена", "членов"); }
 
 // The editor index (UTF-16 units) of a 0-based character index of text.
 qsizetype EditorIndex(const QString& text, std::int32_t character) {

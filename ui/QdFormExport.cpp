@@ -13,6 +13,7 @@
 #include "ui/QdCopy.h"
 #include "ui/QdCopyJob.h"
 #include "ui/QdForm.h"
+#include "ui/QdWords.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
 #include "views/QdTreeView.h"
@@ -59,20 +60,21 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
         this, ApplicationTitle,
         (selected ? QStringLiteral("Выделено строк: %1. Для буфера обмена это слишком много. "
                                    "Выделите меньше строк ")
-                  : QStringLiteral("В таблице %1 строк: для буфера обмена это слишком много. "
-                                   "Выделите строку "))
-                .arg(rows) +
+                        .arg(rows)
+                  : QStringLiteral("В таблице %1: для буфера обмена это слишком много. "
+                                   "Выделите строку ")
+                        .arg(CountOf(rows, "строка", "строки", "строк"))) +
             QStringLiteral("или запишите таблицу в файл из командной строки:\n"
-                           "quendle --table --format tsv \"%1\" > таблица.tsv")
-                .arg(FLastValidText));
+                           "quendle --table --format tsv %1 > таблица.tsv")
+                .arg(ShellWord(FLastValidText)));
     return;
   }
   if (rows > AskBeforeCopyRows &&
-      QMessageBox::question(this, ApplicationTitle,
-                            (selected
-                                 ? QStringLiteral("Выделено строк: %1. Скопировать их?")
-                                 : QStringLiteral("В таблице %1 строк. Скопировать её целиком?"))
-                                .arg(rows)) != QMessageBox::Yes)
+      QMessageBox::question(
+          this, ApplicationTitle,
+          selected ? QStringLiteral("Выделено строк: %1. Скопировать их?").arg(rows)
+                   : QStringLiteral("В таблице %1. Скопировать её целиком?")
+                         .arg(CountOf(rows, "строка", "строки", "строк"))) != QMessageBox::Yes)
     return;
 
   auto program = std::make_shared<const TBitSlicedProgram>(
