@@ -3,14 +3,13 @@
 // keep one width wherever they lie.
 #include <QApplication>
 #include <QCheckBox>
-#include <QToolButton>
-
-#include "ui/QdControls.h"
 #include <QTimer>
-
+#include <QToolButton>
+#include <cmath>
 #include <set>
 
 #include "FormFixture.h"
+#include "ui/QdControls.h"
 
 namespace qd {
 namespace {
@@ -107,6 +106,34 @@ TEST_F(DenseTest, CircleOutlinesKeepOneWidthAndTheRegionFollowsThem) {
   EXPECT_EQ(At(shown, 2, 2), QColor(Qt::white));
   // A copied picture stays at the view's own size.
   EXPECT_EQ(Form->DiagramPaintBox->Picture().size(), Form->DiagramPaintBox->size());
+}
+
+// The grid's pitches are whole numbers of screen pixels, so every line of
+// the table has one width, and a click lands in the cell drawn under it.
+TEST_F(DenseTest, TableLinesKeepOneWidthAndClicksFindTheirCell) {
+  Form->SetEditorText(QStringLiteral("a & b | c & d | e"));
+  Form->DockTabSet1->Select(2);
+  QApplication::processEvents();
+  TDrawGrid* grid = Form->TruthTableGrid;
+  const double unit = grid->UnitScale();
+  EXPECT_DOUBLE_EQ(unit * (TDrawGrid::ColWidth + TDrawGrid::LineWidth),
+                   std::round(unit * (TDrawGrid::ColWidth + TDrawGrid::LineWidth)));
+  const QImage shown = Shown(grid->viewport());
+  const QColor line(192, 192, 192);
+  for (int row : {2, 3, 4}) {
+    const TRect cell = grid->CellRect(0, row);
+    const int y = static_cast<int>((cell.Top + cell.Bottom) / 2 * unit);
+    EXPECT_EQ(Runs(shown, line, y), std::set<int>{2}) << "row " << row;
+  }
+  // A click in the middle of a far cell, in the window's own coordinates.
+  const TRect far = grid->CellRect(5, 7);
+  const double toWindow = unit / Scale;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    QPoint(static_cast<int>((far.Left + far.Right) / 2 * toWindow),
+                           static_cast<int>((far.Top + far.Bottom) / 2 * toWindow)));
+  EXPECT_EQ(grid->CurrentCol(), 5);
+  EXPECT_EQ(grid->CurrentRow(), 7);
+  EXPECT_EQ(Form->Document->SelectedRow(), 6);
 }
 
 // The button pictures are 16-pixel drawings: at 150 % each pixel must be a

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace qd {
 
@@ -52,12 +54,31 @@ void TDrawGrid::SetMessage(const QString& message) {
   viewport()->update();
 }
 
+double TDrawGrid::UnitScale() const {
+  const double ratio = devicePixelRatioF();
+  if (ratio == std::floor(ratio))
+    return ratio;
+  constexpr int Step = std::gcd(PitchX, PitchY);
+  return std::max(1.0, std::round(ratio * Step)) / Step;
+}
+
+QSize TDrawGrid::UnitSize() const {
+  const QPoint corner = ToUnits(QPointF(viewport()->width(), viewport()->height()));
+  return QSize(corner.x(), corner.y());
+}
+
+QPoint TDrawGrid::ToUnits(QPointF point) const {
+  const double k = devicePixelRatioF() / UnitScale();
+  return QPoint(static_cast<int>(std::floor(point.x() * k)),
+                static_cast<int>(std::floor(point.y() * k)));
+}
+
 std::int32_t TDrawGrid::VisibleRowCount() const {
-  return std::max<std::int32_t>((viewport()->height() - FixedRows * PitchY) / PitchY, 1);
+  return std::max<std::int32_t>((UnitSize().height() - FixedRows * PitchY) / PitchY, 1);
 }
 
 std::int32_t TDrawGrid::VisibleColCount() const {
-  return std::max<std::int32_t>(viewport()->width() / PitchX, 1);
+  return std::max<std::int32_t>(UnitSize().width() / PitchX, 1);
 }
 
 void TDrawGrid::SetTopRow(std::int32_t row) {
@@ -175,20 +196,21 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
   if (size.isEmpty())
     return;
   // Drawn at the screen's own resolution, so nothing is stretched on the way.
-  const double scale = devicePixelRatioF();
-  const QSize pixels = DeviceSize(size, scale);
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = DeviceSize(size, ratio);
   if (FBuffer.size() != pixels)
     FBuffer = QImage(pixels, QImage::Format_RGB32);
   FBuffer.setDevicePixelRatio(1);
   FBuffer.fill(BackgroundColor); // the sliver past the last whole unit
   {
     TCanvas canvas(FBuffer);
-    canvas.SetScale(scale);
+    canvas.SetScale(UnitScale());
     PaintCells(canvas);
   }
-  FBuffer.setDevicePixelRatio(scale);
+  FBuffer.setDevicePixelRatio(ratio);
   QPainter painter(viewport());
   painter.drawImage(QPointF(0, 0), FBuffer);
+  painter.scale(UnitScale() / ratio, UnitScale() / ratio); // the frame in grid units
   // A current cell scrolled out of view has no frame; above the first
   // visible row it would land on the header.
   if (hasFocus() && FRow >= FTopRow && FRow < FRowCount && FCol >= FLeftCol && FCol < FColCount) {
@@ -246,14 +268,14 @@ void TDrawGrid::CollapseSelection() {
 
 void TDrawGrid::mousePressEvent(QMouseEvent* event) {
   std::int32_t col, row;
-  if (event->button() == Qt::LeftButton && CellAt(event->position().toPoint(), col, row) &&
+  if (event->button() == Qt::LeftButton && CellAt(ToUnits(event->position()), col, row) &&
       row >= FixedRows)
     MoveCurrent(col, row, event->modifiers() & Qt::ShiftModifier);
 }
 
 void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
   std::int32_t col, row;
-  if ((event->buttons() & Qt::LeftButton) && CellAt(event->position().toPoint(), col, row) &&
+  if ((event->buttons() & Qt::LeftButton) && CellAt(ToUnits(event->position()), col, row) &&
       row >= FixedRows)
     MoveCurrent(col, row, true);
 }

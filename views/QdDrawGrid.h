@@ -30,8 +30,16 @@ public:
   // A text shown in the empty area under the header row, when not empty.
   void SetMessage(const QString& message);
   const QString& Message() const { return FMessage; }
-  // The cell's box in viewport coordinates, without its grid lines.
+  // The cell's box in grid units, without its grid lines. A unit is a
+  // viewport pixel, except on a screen scaled by a fraction: there it is
+  // UnitScale() screen pixels.
   TRect CellRect(std::int32_t col, std::int32_t row) const;
+  // Screen pixels per grid unit: the screen's ratio, moved on a fractional
+  // one to the nearest step at which every row and column pitch is a whole
+  // number of pixels, so all grid lines come out equally wide.
+  double UnitScale() const;
+  // The viewport's size in grid units.
+  QSize UnitSize() const;
   std::int32_t CurrentCol() const { return FCol; }
   std::int32_t CurrentRow() const { return FRow; }
   // Where the selected range began: Shift with a click or a key, or a drag,
@@ -70,6 +78,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  // A viewport point in grid units.
+  QPoint ToUnits(QPointF point) const;
   void UpdateScrollBars();
   bool CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const;
   void MoveCurrent(std::int32_t col, std::int32_t row, bool extend);
