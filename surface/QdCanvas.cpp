@@ -206,6 +206,10 @@ void MulAddDiv(i64 a, i64 b, i64 c, i64 d, i64& quotient, i64& remainder) {
   remainder = static_cast<i64>(n % static_cast<unsigned __int128>(d));
 }
 
+// The pixel edge nearest to coordinate v in units at scale; DeviceSize and
+// every drawing call map through it, so buffers and boxes agree.
+i64 PixelEdge(double v, double scale) { return static_cast<i64>(std::floor(v * scale + 0.5)); }
+
 } // namespace
 
 struct TCanvas::TState {
@@ -231,9 +235,7 @@ struct TCanvas::TState {
   bool Scaled() const { return Scale != 1.0; }
 
   // The pixel edge nearest to unit coordinate v.
-  i64 Edge(double v) const {
-    return Scaled() ? static_cast<i64>(std::floor(v * Scale + 0.5)) : static_cast<i64>(v);
-  }
+  i64 Edge(double v) const { return Scaled() ? PixelEdge(v, Scale) : static_cast<i64>(v); }
 
   // Where the centre of unit pixel v falls, with pixel centres at integers.
   double Centre(i64 v) const { return (static_cast<double>(v) + 0.5) * Scale - 0.5; }
@@ -461,12 +463,42 @@ struct TCanvas::TState {
         FillSpan(y, l, r, colour);
   }
 
+  // The mask's bits cover its size in units, nearest bit.
+  void DrawMaskScaled(std::int32_t x, std::int32_t y, const TMask& mask) {
+    const i64 w = mask.Width(), h = mask.Height();
+    const i64 l = Edge(x), t = Edge(y), r = Edge(i64{x} + w), b = Edge(i64{y} + h);
+    if (Mode == cmDstInvert) {
+      InvertBox(l, t, r, b);
+      return;
+    }
+    const i64 left = std::max<i64>(l, 0), right = std::min<i64>(r, Image.width());
+    const i64 top = std::max<i64>(t, 0), bottom = std::min<i64>(b, Image.height());
+    if (left >= right || top >= bottom)
+      return;
+    const std::uint32_t zero = ToPixel(FontColor), one = ToPixel(BrushColor);
+    WithSourceOp(Mode, [&](auto op) {
+      for (i64 row = top; row < bottom; ++row) {
+        const std::uint64_t* bits = mask.Row(static_cast<std::int32_t>((row - t) * h / (b - t)));
+        std::uint32_t* target = Row(row);
+        for (i64 col = left; col < right; ++col) {
+          const i64 bit = (col - l) * w / (r - l);
+          target[col] = op((bits[bit >> 6] >> (bit & 63)) & 1 ? one : zero, target[col]) | Opaque;
+        }
+      }
+    });
+  }
+
   // The target box [left, right) x [top, bottom) in pixels filled from the
   // source box [sx, sx + sw) x [sy, sy + sh), nearest pixel; where it maps
-  // outside the source the target stays as it is.
+  // outside the source the target stays as it is. Boxes of one size are a
+  // plain block transfer.
   void Stretch(i64 dl, i64 dt, i64 dr, i64 db, const QImage& rgb, i64 sx0, i64 sy0, i64 sw,
                i64 sh) {
     const i64 dw = dr - dl, dh = db - dt;
+    if (dw == sw && dh == sh) {
+      Blit(dl, dt, rgb, sx0, sy0, sw, sh);
+      return;
+    }
     const i64 left = std::max<i64>(dl, 0), right = std::min<i64>(dr, Image.width());
     const i64 top = std::max<i64>(dt, 0), bottom = std::min<i64>(db, Image.height());
     if (left >= right || top >= bottom || sw <= 0 || sh <= 0)
@@ -722,11 +754,8 @@ void TCanvas::Draw(std::int32_t x, std::int32_t y, const QImage& picture) {
     }
     QImage converted;
     const QImage& rgb = PixelsOf(picture, converted);
-    const i64 l = F->Edge(x), t = F->Edge(y), r = F->Edge(x + w), b = F->Edge(y + h);
-    if (r - l == picture.width() && b - t == picture.height())
-      F->Blit(l, t, rgb, 0, 0, picture.width(), picture.height());
-    else
-      F->Stretch(l, t, r, b, rgb, 0, 0, picture.width(), picture.height());
+    F->Stretch(F->Edge(x), F->Edge(y), F->Edge(x + w), F->Edge(y + h), rgb, 0, 0, picture.width(),
+               picture.height());
     return;
   }
   if (F->Mode == cmDstInvert) {
@@ -742,7 +771,7 @@ void TCanvas::Draw(std::int32_t x, std::int32_t y, const TMask& mask) {
     return;
   const i64 w = mask.Width(), h = mask.Height();
   if (F->Scaled()) {
-    DrawScaled(x, y, mask);
+    F->DrawMaskScaled(x, y, mask);
     return;
   }
   if (F->Mode == cmDstInvert) {
@@ -782,36 +811,7 @@ void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sou
   if (source.isNull() || sw <= 0 || sh <= 0)
     return;
   QImage converted;
-  const QImage& rgb = PixelsOf(source, converted);
-  if (sw == dw && sh == dh)
-    F->Blit(left, top, rgb, sl, st, sw, sh);
-  else
-    F->Stretch(left, top, right, bottom, rgb, sl, st, sw, sh);
-}
-
-void TCanvas::DrawScaled(std::int32_t x, std::int32_t y, const TMask& mask) {
-  // The mask's bits cover its size in units, nearest bit.
-  const i64 w = mask.Width(), h = mask.Height();
-  const i64 l = F->Edge(x), t = F->Edge(y), r = F->Edge(i64{x} + w), b = F->Edge(i64{y} + h);
-  if (F->Mode == cmDstInvert) {
-    F->InvertBox(l, t, r, b);
-    return;
-  }
-  const i64 left = std::max<i64>(l, 0), right = std::min<i64>(r, F->Image.width());
-  const i64 top = std::max<i64>(t, 0), bottom = std::min<i64>(b, F->Image.height());
-  if (left >= right || top >= bottom)
-    return;
-  const std::uint32_t zero = ToPixel(F->FontColor), one = ToPixel(F->BrushColor);
-  WithSourceOp(F->Mode, [&](auto op) {
-    for (i64 row = top; row < bottom; ++row) {
-      const std::uint64_t* bits = mask.Row(static_cast<std::int32_t>((row - t) * h / (b - t)));
-      std::uint32_t* target = F->Row(row);
-      for (i64 col = left; col < right; ++col) {
-        const i64 bit = (col - l) * w / (r - l);
-        target[col] = op((bits[bit >> 6] >> (bit & 63)) & 1 ? one : zero, target[col]) | Opaque;
-      }
-    }
-  });
+  F->Stretch(left, top, right, bottom, PixelsOf(source, converted), sl, st, sw, sh);
 }
 
 QImage& TCanvas::Image() { return F->Image; }
@@ -828,9 +828,8 @@ std::int32_t TCanvas::Height() const {
 QSize DeviceSize(QSize units, double scale) {
   if (scale == 1.0)
     return units;
-  // The pixel edge the surface maps the far side to.
-  auto pixels = [scale](int v) { return static_cast<int>(std::floor(v * scale + 0.5)); };
-  return QSize(pixels(units.width()), pixels(units.height()));
+  return QSize(static_cast<int>(PixelEdge(units.width(), scale)),
+               static_cast<int>(PixelEdge(units.height(), scale)));
 }
 
 namespace {

@@ -101,7 +101,6 @@ public:
   std::int32_t Height() const;
 
 private:
-  void DrawScaled(std::int32_t x, std::int32_t y, const TMask& mask);
   struct TState;
   std::unique_ptr<TState> F;
 };

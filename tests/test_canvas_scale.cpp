@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "PixelRuns.h"
 #include "surface/QdCanvas.h"
 
 namespace qd {
@@ -82,23 +83,6 @@ TEST(CanvasScale, WholeScaleIsTheUnitPictureInBlocks) {
       EXPECT_EQ(scaled, Upscaled(unit, factor)) << "at scale " << factor;
     }
   }
-}
-
-// The lengths of the runs of `colour` along pixel row y (or column x).
-std::set<int> Runs(const QImage& image, QRgb colour, int x, int y) {
-  std::set<int> runs;
-  const bool row = y >= 0;
-  const int length = row ? image.width() : image.height();
-  int run = 0;
-  for (int i = 0; i <= length; ++i) {
-    if (i < length && (row ? image.pixel(i, y) : image.pixel(x, i)) == colour) {
-      ++run;
-    } else if (run > 0) {
-      runs.insert(run);
-      run = 0;
-    }
-  }
-  return runs;
 }
 
 // At 1.5 a unit pixel cannot become a whole block; every line and outline is

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "FormFixture.h"
+#include "PixelRuns.h"
 #include "ui/QdControls.h"
 
 namespace qd {
@@ -50,21 +51,6 @@ protected:
       }
     return differing;
   }
-
-  // The lengths of the runs of colour along screen row y.
-  static std::set<int> Runs(const QImage& image, QColor colour, int y) {
-    std::set<int> runs;
-    int run = 0;
-    for (int x = 0; x <= image.width(); ++x) {
-      if (x < image.width() && At(image, x, y) == colour) {
-        ++run;
-      } else if (run > 0) {
-        runs.insert(run);
-        run = 0;
-      }
-    }
-    return runs;
-  }
 };
 
 TEST_F(DenseTest, EveryViewIsDrawnAtTheScreensResolution) {
@@ -94,7 +80,7 @@ TEST_F(DenseTest, CircleOutlinesKeepOneWidthAndTheRegionFollowsThem) {
   const QImage shown = Shown(Form->DiagramPaintBox);
   for (const TCircle& c : Form->Document->Circles) {
     const int y = static_cast<int>((c.Y + 0.5) * Scale);
-    EXPECT_EQ(Runs(shown, CircleColor, y), std::set<int>{2}) << "row " << y;
+    EXPECT_EQ(Runs(shown, CircleColor.rgb(), -1, y), std::set<int>{2}) << "row " << y;
   }
   // Inside both circles the region's colour, well outside them white, in
   // the screen's pixels.
@@ -123,7 +109,7 @@ TEST_F(DenseTest, TableLinesKeepOneWidthAndClicksFindTheirCell) {
   for (int row : {2, 3, 4}) {
     const TRect cell = grid->CellRect(0, row);
     const int y = static_cast<int>((cell.Top + cell.Bottom) / 2 * unit);
-    EXPECT_EQ(Runs(shown, line, y), std::set<int>{2}) << "row " << row;
+    EXPECT_EQ(Runs(shown, line.rgb(), -1, y), std::set<int>{2}) << "row " << row;
   }
   // A click in the middle of a far cell, in the window's own coordinates.
   const TRect far = grid->CellRect(5, 7);

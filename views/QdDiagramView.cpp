@@ -258,11 +258,11 @@ void TDiagramView::Paint(TCanvas& canvas) {
   if ((canvas.Recorder() || dense) && document.Expression) {
     // The truth region goes as a picture, the labels as text over it: on a
     // dense screen both at its resolution, for a vector picture as shapes.
-    TBitmap region(dense ? 0 : Bitmap->Width(), dense ? 0 : Bitmap->Height());
     TCircles circles = document.Circles;
     if (dense) {
       PaintDenseRegion(canvas);
     } else {
+      TBitmap region(Bitmap->Width(), Bitmap->Height());
       ComposeDiagramRegion(region, *document.Expression, document.Names, circles, FComposed);
       canvas.Draw(0, 0, region.Image());
     }

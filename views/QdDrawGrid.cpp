@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "views/QdDrawing.h"
+
 namespace qd {
 
 namespace {
@@ -197,19 +199,14 @@ void TDrawGrid::paintEvent(QPaintEvent*) {
     return;
   // Drawn at the screen's own resolution, so nothing is stretched on the way.
   const double ratio = devicePixelRatioF();
-  const QSize pixels = DeviceSize(size, ratio);
-  if (FBuffer.size() != pixels)
-    FBuffer = QImage(pixels, QImage::Format_RGB32);
-  FBuffer.setDevicePixelRatio(1);
-  FBuffer.fill(BackgroundColor); // the sliver past the last whole unit
+  FitBuffer(FBuffer, size, ratio, BackgroundColor); // also the sliver past the last whole unit
   {
     TCanvas canvas(FBuffer);
     canvas.SetScale(UnitScale());
     PaintCells(canvas);
   }
-  FBuffer.setDevicePixelRatio(ratio);
   QPainter painter(viewport());
-  painter.drawImage(QPointF(0, 0), FBuffer);
+  ShowBuffer(painter, FBuffer, ratio);
   painter.scale(UnitScale() / ratio, UnitScale() / ratio); // the frame in grid units
   // A current cell scrolled out of view has no frame; above the first
   // visible row it would land on the header.

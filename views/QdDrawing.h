@@ -1,6 +1,9 @@
 // Small drawing helpers the views share.
 #pragma once
 
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +18,15 @@ inline std::int32_t Saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
       value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
+
+// A view's off-screen pixels. FitBuffer makes buffer the pixels that cover
+// `units` at `scale`, filled with colour; its ratio stays 1 while a surface
+// draws in it. ShowBuffer hands it to the screen at the ratio it was drawn
+// for, pixel for pixel. BufferPicture copies out the part covering `units`,
+// carrying the scale as its ratio.
+void FitBuffer(QImage& buffer, QSize units, double scale, QColor fill);
+void ShowBuffer(QPainter& painter, QImage& buffer, double scale);
+QImage BufferPicture(const QImage& buffer, QSize units, double scale);
 
 // Draws text centred on (x, y) in the surface's font.
 void TextOutCentred(std::int32_t x, std::int32_t y, const QString& text, TCanvas& canvas);

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "views/QdDrawing.h"
+
 namespace qd {
 
 namespace {
@@ -16,11 +18,7 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
 }
 
 void TPaintBox::Render(double scale) {
-  const QSize size = DeviceSize(QSize(std::max(width(), 1), std::max(height(), 1)), scale);
-  if (FBuffer.size() != size)
-    FBuffer = QImage(size, QImage::Format_RGB32);
-  FBuffer.setDevicePixelRatio(1); // the surface draws in its pixels
-  FBuffer.fill(palette().color(QPalette::Window));
+  FitBuffer(FBuffer, size(), scale, palette().color(QPalette::Window));
   TCanvas canvas(FBuffer);
   canvas.SetScale(scale);
   canvas.SetFont(font());
@@ -41,10 +39,7 @@ void TPaintBox::Record(QPainter& painter) {
 
 QImage TPaintBox::Picture(double scale) {
   Render(scale);
-  const QSize size = DeviceSize(QSize(width(), height()), scale);
-  QImage picture = FBuffer.copy(0, 0, size.width(), size.height());
-  picture.setDevicePixelRatio(scale);
-  return picture;
+  return BufferPicture(FBuffer, size(), scale);
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
@@ -53,8 +48,8 @@ void TPaintBox::paintEvent(QPaintEvent*) {
   // Drawn at the screen's own resolution, so nothing is stretched on the way.
   const double scale = devicePixelRatioF();
   Render(scale);
-  FBuffer.setDevicePixelRatio(scale);
-  QPainter(this).drawImage(QPointF(0, 0), FBuffer);
+  QPainter painter(this);
+  ShowBuffer(painter, FBuffer, scale);
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {

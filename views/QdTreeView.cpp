@@ -9,6 +9,7 @@
 
 #include "tree/QdMetric.h"
 #include "tree/QdPainter.h"
+#include "views/QdDrawing.h"
 
 namespace qd {
 
@@ -241,11 +242,7 @@ void TTreeView::Record(QPainter& painter) {
 }
 
 void TTreeView::Render(QPainter* recorder, double scale) {
-  const QSize size = DeviceSize(viewport()->size().expandedTo(QSize(1, 1)), scale);
-  if (FBuffer.size() != size)
-    FBuffer = QImage(size, QImage::Format_RGB32);
-  FBuffer.setDevicePixelRatio(1); // the surface draws in its pixels
-  FBuffer.fill(Qt::white);
+  FitBuffer(FBuffer, viewport()->size(), scale, Qt::white);
   TCanvas canvas(FBuffer);
   canvas.SetScale(scale);
   canvas.SetFont(font());
@@ -258,10 +255,7 @@ void TTreeView::Render(QPainter* recorder, double scale) {
 
 QImage TTreeView::Picture(double scale) {
   Render(nullptr, scale);
-  const QSize size = DeviceSize(viewport()->size(), scale);
-  QImage picture = FBuffer.copy(0, 0, size.width(), size.height());
-  picture.setDevicePixelRatio(scale);
-  return picture;
+  return BufferPicture(FBuffer, viewport()->size(), scale);
 }
 
 void TTreeView::paintEvent(QPaintEvent*) {
@@ -270,8 +264,8 @@ void TTreeView::paintEvent(QPaintEvent*) {
   // Drawn at the screen's own resolution, so nothing is stretched on the way.
   const double scale = devicePixelRatioF();
   Render(nullptr, scale);
-  FBuffer.setDevicePixelRatio(scale);
-  QPainter(viewport()).drawImage(QPointF(0, 0), FBuffer);
+  QPainter painter(viewport());
+  ShowBuffer(painter, FBuffer, scale);
 }
 
 void TTreeView::resizeEvent(QResizeEvent* event) {
