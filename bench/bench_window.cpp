@@ -6,20 +6,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <memory>
 
 #include "ui/QdControls.h"
-#include "ui/QdForm.h"
+#include "ui/QdMainWindow.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
 #include "views/QdTreeView.h"
 
 namespace {
 
-std::unique_ptr<qd::TQuendleForm> NewForm() {
-  auto form = std::make_unique<qd::TQuendleForm>(nullptr, false);
-  form->Timer1->stop();
+std::unique_ptr<qd::TMainWindow> NewForm() {
+  auto form = std::make_unique<qd::TMainWindow>(nullptr, false);
+  form->findChild<QTimer*>(QStringLiteral("recomposeTimer"))->stop();
   form->show();
   QApplication::processEvents();
   return form;
@@ -58,38 +59,46 @@ void BM_TypedKeystroke(benchmark::State& state) {
   auto form = NewForm();
   const QString text = Expression(static_cast<int>(state.range(0)));
   form->SetEditorText(text);
-  form->ExpressionEdit->setFocus();
-  form->ExpressionEdit->moveCursor(QTextCursor::End);
+  form->Editor().setFocus();
+  form->Editor().moveCursor(QTextCursor::End);
   QApplication::processEvents();
   bool space = false;
   for (auto _ : state) {
     space = !space;
     const int key = space ? Qt::Key_Space : Qt::Key_Backspace;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, space ? QStringLiteral(" ") : QString());
-    QApplication::sendEvent(form->ExpressionEdit, &press);
+    QApplication::sendEvent(&form->Editor(), &press);
     QApplication::processEvents();
   }
-  if (form->ExpressionEdit->Text().size() < text.size())
+  if (form->Editor().Text().size() < text.size())
     state.SkipWithError("the keystrokes did not reach the editor");
   state.SetLabel(QString::number(text.size()).toStdString() + " characters");
+}
+
+// A mouse move over widget with buttons held, as the window system sends it.
+void MoveMouse(QWidget& widget, Qt::MouseButtons buttons, int x, int y) {
+  const QPointF at(x, y);
+  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, buttons,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
 }
 
 void BM_ComposedDragStep(benchmark::State& state) {
   auto form = NewForm();
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  form->resize(form->size() - form->DiagramPaintBox->size() + QSize(w, h));
+  form->resize(form->size() - form->Diagram().size() + QSize(w, h));
   QApplication::processEvents();
   form->SetEditorText(QStringLiteral("(a & b) | (c & d) | (e xor f) | not (a | f)"));
-  form->CheckBox1->setChecked(true);
-  const int x = form->Document->Circles[0].X, y = form->Document->Circles[0].Y;
-  form->DiagramPaintBoxMouseMove(Qt::NoButton, x, y);
+  form->findChild<QCheckBox*>(QStringLiteral("composeAtOnce"))->setChecked(true);
+  const int x = form->Document().Circles[0].X, y = form->Document().Circles[0].Y;
+  MoveMouse(form->Diagram(), Qt::NoButton, x, y);
   int step = 0;
   for (auto _ : state) {
     ++step;
-    form->DiagramPaintBoxMouseMove(Qt::LeftButton, x + step % 2, y);
+    MoveMouse(form->Diagram(), Qt::LeftButton, x + step % 2, y);
   }
-  state.SetLabel(std::to_string(form->DiagramPaintBox->Bitmap->Width()) + "x" +
-                 std::to_string(form->DiagramPaintBox->Bitmap->Height()));
+  state.SetLabel(std::to_string(form->Diagram().Bitmap->Width()) + "x" +
+                 std::to_string(form->Diagram().Bitmap->Height()));
 }
 
 // About 1000 nodes over 30 variables.
@@ -108,20 +117,20 @@ QString Wide1000() {
 void BM_TablePaint(benchmark::State& state) {
   auto form = NewForm();
   form->SetEditorText(Wide1000());
-  form->DockTabSet1->Select(2);
-  qd::TDrawGrid* grid = form->TruthTableGrid;
+  form->SelectTab(qd::TTab::Table);
+  qd::TDrawGrid* grid = &form->Table();
   grid->SetTopRow(grid->RowCount() / 2);
   for (auto _ : state)
     grid->viewport()->repaint();
-  state.SetLabel(std::to_string(form->Document->Names.size()) + " variables");
+  state.SetLabel(std::to_string(form->Document().Names.size()) + " variables");
 }
 
 void BM_TreePaint(benchmark::State& state) {
   auto form = NewForm();
   form->SetEditorText(Wide1000());
-  form->DockTabSet1->Select(1);
+  form->SelectTab(qd::TTab::Tree);
   for (auto _ : state)
-    form->TreePaintBox->repaint();
+    form->Tree().repaint();
 }
 
 } // namespace

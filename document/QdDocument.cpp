@@ -59,6 +59,15 @@ void TQuendleDocument::SetExpression(std::unique_ptr<TExpression> tree, TNames n
     emit SelectionChanged();
 }
 
+void TQuendleDocument::CopyFrom(const TQuendleDocument& other, bool marks) {
+  Expression = other.Expression;
+  Names = other.Names;
+  Circles = other.Circles;
+  HoverSet = marks ? other.HoverSet : std::bitset<256>();
+  FSelectedRow = marks ? other.FSelectedRow : -1;
+  FAnchorRow = marks ? other.FAnchorRow : -1;
+}
+
 std::int64_t TQuendleDocument::RowCount() const {
   const std::size_t n = Names.size();
   return Expression && n <= static_cast<std::size_t>(MaxTableVariables) ? std::int64_t{1} << n : 0;

@@ -49,7 +49,12 @@ public:
   TCircles Circles;
   std::bitset<256> HoverSet;
   TNames Names;
-  std::unique_ptr<TExpression> Expression;
+  std::shared_ptr<TExpression> Expression;
+
+  // Takes other's expression (shared, not copied), names and circles, and
+  // with marks its hover set and selected rows: a picture draws from such a
+  // copy and leaves the shown document as it is. Tells no one.
+  void CopyFrom(const TQuendleDocument& other, bool marks);
 
   // Truth-table rows: 2^n of them, none past MaxTableVariables.
   std::int64_t RowCount() const;

@@ -13,10 +13,8 @@
 #include "document/QdDocument.h"
 #include "help/QdSyntaxDiagram.h"
 #include "parser/QdParser.h"
-#include "views/QdDiagramView.h"
 #include "views/QdKarnaughView.h"
-#include "views/QdTableView.h"
-#include "views/QdTreeView.h"
+#include "views/QdPicture.h"
 
 namespace qd {
 
@@ -63,32 +61,15 @@ void ApplyOffsets(const QString& offsets, TCircles& circles) {
 // screen shows them sharp.
 double ScreenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
-// A view of tab 0, 1 or 2 drawn from a document; the same widgets the window shows.
+// A view of tab 0, 1 or 2 drawn from a document, as the window draws it.
 QImage ViewPicture(int tab, TQuendleDocument& document, const QFont& windowFont, int w, int h,
                    const QString& offsets) {
-  if (tab == 0) {
-    TDiagramView view(document, nullptr);
-    view.setFont(windowFont);
-    view.Bitmap->Canvas().SetFont(windowFont);
-    view.Bitmap->Canvas().SetFontColor(Qt::black);
-    view.resize(w, h);
-    view.FitBitmap();
-    ApplyOffsets(offsets, document.Circles);
-    view.Compose(true);
-    return view.Picture(ScreenRatio());
-  }
-  if (tab == 1) {
-    TTreeView view(document, nullptr);
-    view.setFont(windowFont);
-    view.resize(w, h);
-    view.ExpressionChanged();
-    return view.Picture(ScreenRatio());
-  }
-  TTruthTableView view(document, nullptr);
-  view.setFont(windowFont);
-  view.resize(w, h);
-  view.UpdateShape();
-  return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ApplyOffsets(offsets, document.Circles);
+  TPictureFrame frame;
+  frame.Size = QSize(w, h);
+  // The grid is pictured as it is seen, at the window's pixels.
+  frame.Scale = tab == 2 ? 1.0 : ScreenRatio();
+  return RenderView(document, static_cast<TViewKind>(tab), frame, windowFont);
 }
 
 } // namespace

@@ -140,15 +140,15 @@ class AnalysisFromFormTest : public FormTest {
 protected:
   TAnalysisWindow& Open() {
     Form->activateWindow();
-    QTest::keyClick(Form->ExpressionEdit, Qt::Key_F2);
-    EXPECT_NE(Form->AnalysisWindow, nullptr);
-    EXPECT_TRUE(Form->AnalysisWindow->isVisible());
-    return *Form->AnalysisWindow;
+    QTest::keyClick(&Form->Editor(), Qt::Key_F2);
+    EXPECT_NE(Form->AnalysisWindow(), nullptr);
+    EXPECT_TRUE(Form->AnalysisWindow()->isVisible());
+    return *Form->AnalysisWindow();
   }
   void Type(const QString& text) {
-    Form->ExpressionEdit->setFocus();
-    Form->ExpressionEdit->selectAll();
-    QTest::keyClicks(Form->ExpressionEdit, text);
+    Form->Editor().setFocus();
+    Form->Editor().selectAll();
+    QTest::keyClicks(&Form->Editor(), text);
   }
 };
 
@@ -169,7 +169,7 @@ TEST_F(AnalysisFromFormTest, RowChosenInTheWindowIsSelectedInTheTable) {
   ASSERT_TRUE(WaitForResult(window));
   TKarnaughView* map = window.KarnaughView();
   QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect(0b101).center());
-  EXPECT_EQ(Form->Document->SelectedRow(), 0b101);
+  EXPECT_EQ(Form->Document().SelectedRow(), 0b101);
   EXPECT_EQ(map->grab().isNull(), false);
 }
 
@@ -184,19 +184,19 @@ TEST_F(AnalysisFromFormTest, IntoTheEditorIsOneUndoableEdit) {
       intoEditor = intoEditor ? intoEditor : button;
   ASSERT_NE(intoEditor, nullptr);
   QTest::mouseClick(intoEditor, Qt::LeftButton);
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & !b | a & b"));
-  Form->ExpressionEdit->setFocus();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b | a & !b"));
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & !b | a & b"));
+  Form->Editor().setFocus();
+  QTest::keyClick(&Form->Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & b | a & !b"));
 }
 
 TEST_F(AnalysisFromFormTest, F3FocusesTheComparison) {
   Form->activateWindow();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_F3);
-  ASSERT_NE(Form->AnalysisWindow, nullptr);
-  EXPECT_TRUE(Form->AnalysisWindow->isVisible());
+  QTest::keyClick(&Form->Editor(), Qt::Key_F3);
+  ASSERT_NE(Form->AnalysisWindow(), nullptr);
+  EXPECT_TRUE(Form->AnalysisWindow()->isVisible());
   // The comparison field is the one that takes the keys once the window is active.
-  EXPECT_EQ(Form->AnalysisWindow->focusWidget(), Form->AnalysisWindow->ComparisonEdit());
+  EXPECT_EQ(Form->AnalysisWindow()->focusWidget(), Form->AnalysisWindow()->ComparisonEdit());
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 #include "ui/QdApplication.h"
-#include "ui/QdForm.h"
+#include "ui/QdMainWindow.h"
 
 namespace qd {
 namespace {
@@ -75,7 +75,7 @@ TEST(Application, DesktopFileNameIsTheDesktopEntrysName) {
 // The window's icon is the packaging's SVG drawn at any size, not a small
 // picture scaled up.
 TEST(Application, WindowIconIsTheScalableIcon) {
-  TQuendleForm form(nullptr, false);
+  TMainWindow form(nullptr, false);
   const QIcon icon = form.windowIcon();
   EXPECT_EQ(icon.pixmap(512).size(), QSize(512, 512));
   const QImage big = icon.pixmap(256).toImage().convertToFormat(QImage::Format_ARGB32);

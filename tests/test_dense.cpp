@@ -22,7 +22,7 @@ class DenseTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->Timer1->stop();
+    RecomposeTimer()->stop();
   }
 
   // What the widget shows, in the screen's pixels.
@@ -54,18 +54,18 @@ protected:
 };
 
 TEST_F(DenseTest, EveryViewIsDrawnAtTheScreensResolution) {
-  Form->CheckBox1->setChecked(true); // the truth region drawn at every change
+  ComposeAtOnce()->setChecked(true); // the truth region drawn at every change
   Form->SetEditorText(QStringLiteral("(a & b) | !c"));
   struct TView {
     const char* Name;
     int Tab;
     QWidget* Widget;
   };
-  for (const TView& view : {TView{"diagram", 0, Form->DiagramPaintBox},
-                            TView{"tree", 1, Form->TreePaintBox->viewport()},
-                            TView{"table", 2, Form->TruthTableGrid->viewport()}}) {
+  for (const TView& view :
+       {TView{"diagram", 0, &Form->Diagram()}, TView{"tree", 1, Form->Tree().viewport()},
+        TView{"table", 2, Form->Table().viewport()}}) {
     SCOPED_TRACE(view.Name);
-    Form->DockTabSet1->Select(view.Tab);
+    Tabs()->Select(view.Tab);
     QApplication::processEvents();
     const QImage shown = Shown(view.Widget);
     EXPECT_GT(UnrepeatedPairs(shown, true), 5);
@@ -74,33 +74,33 @@ TEST_F(DenseTest, EveryViewIsDrawnAtTheScreensResolution) {
 }
 
 TEST_F(DenseTest, CircleOutlinesKeepOneWidthAndTheRegionFollowsThem) {
-  Form->CheckBox1->setChecked(true);
+  ComposeAtOnce()->setChecked(true);
   Form->SetEditorText(QStringLiteral("a & b"));
   QApplication::processEvents();
-  const QImage shown = Shown(Form->DiagramPaintBox);
-  for (const TCircle& c : Form->Document->Circles) {
+  const QImage shown = Shown(&Form->Diagram());
+  for (const TCircle& c : Form->Document().Circles) {
     const int y = static_cast<int>((c.Y + 0.5) * Scale);
     EXPECT_EQ(Runs(shown, CircleColor.rgb(), -1, y), std::set<int>{2}) << "row " << y;
   }
   // Inside both circles the region's colour, well outside them white, in
   // the screen's pixels.
-  const TCircle& a = Form->Document->Circles[0];
-  const TCircle& b = Form->Document->Circles[1];
+  const TCircle& a = Form->Document().Circles[0];
+  const TCircle& b = Form->Document().Circles[1];
   const int mx = static_cast<int>((a.X + b.X + 1) / 2.0 * Scale);
   const int my = static_cast<int>((a.Y + b.Y + 1) / 2.0 * Scale);
   EXPECT_NE(At(shown, mx, my), QColor(Qt::white));
   EXPECT_EQ(At(shown, 2, 2), QColor(Qt::white));
   // A copied picture stays at the view's own size.
-  EXPECT_EQ(Form->DiagramPaintBox->Picture().size(), Form->DiagramPaintBox->size());
+  EXPECT_EQ(Form->Diagram().Picture().size(), Form->Diagram().size());
 }
 
 // The grid's pitches are whole numbers of screen pixels, so every line of
 // the table has one width, and a click lands in the cell drawn under it.
 TEST_F(DenseTest, TableLinesKeepOneWidthAndClicksFindTheirCell) {
   Form->SetEditorText(QStringLiteral("a & b | c & d | e"));
-  Form->DockTabSet1->Select(2);
+  Form->SelectTab(TTab::Table);
   QApplication::processEvents();
-  TDrawGrid* grid = Form->TruthTableGrid;
+  TDrawGrid* grid = &Form->Table();
   const double unit = grid->UnitScale();
   EXPECT_DOUBLE_EQ(unit * (TDrawGrid::ColWidth + TDrawGrid::LineWidth),
                    std::round(unit * (TDrawGrid::ColWidth + TDrawGrid::LineWidth)));
@@ -119,7 +119,7 @@ TEST_F(DenseTest, TableLinesKeepOneWidthAndClicksFindTheirCell) {
                            static_cast<int>((far.Top + far.Bottom) / 2 * toWindow)));
   EXPECT_EQ(grid->CurrentCol(), 5);
   EXPECT_EQ(grid->CurrentRow(), 7);
-  EXPECT_EQ(Form->Document->SelectedRow(), 6);
+  EXPECT_EQ(Form->Document().SelectedRow(), 6);
 }
 
 // The button pictures are 16-pixel drawings: at 150 % each pixel must be a
@@ -128,7 +128,7 @@ TEST_F(DenseTest, ButtonPicturesGrowByWholePixels) {
   QImage picture(QStringLiteral(":/pictures/clear.xpm"));
   picture = picture.convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(picture.size(), QSize(16, 16));
-  const QImage shown = Shown(Form->ClearButton);
+  const QImage shown = Shown(ClearButton());
   auto matchesAt = [&](int left, int top) {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {

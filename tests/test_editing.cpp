@@ -18,20 +18,20 @@ class EditingTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->Timer1->stop(); // ticks would compose behind the tests' backs
+    RecomposeTimer()->stop(); // ticks would compose behind the tests' backs
   }
   // The highlighting lies on the editor's layout, over the text's own format.
   QTextCharFormat FormatAt(int index) {
-    const QTextBlock block = Form->ExpressionEdit->document()->findBlock(index);
+    const QTextBlock block = Form->Editor().document()->findBlock(index);
     const int at = index - block.position();
     for (const QTextLayout::FormatRange& range : block.layout()->formats())
       if (at >= range.start && at < range.start + range.length)
         return range.format;
     return QTextCharFormat();
   }
-  QColor StatusColor() { return Form->ErrorEdit->palette().color(QPalette::Text); }
-  QString Status() { return Form->ErrorEdit->toPlainText(); }
-  QColor Bitmap(int x, int y) { return At(Form->DiagramPaintBox->Bitmap->Image(), x, y); }
+  QColor StatusColor() { return StatusLine()->palette().color(QPalette::Text); }
+  QString Status() { return StatusLine()->toPlainText(); }
+  QColor Bitmap(int x, int y) { return At(Form->Diagram().Bitmap->Image(), x, y); }
 };
 
 const QColor Region(175, 175, 255), Purple(150, 80, 228), Red(255, 0, 0), Grey(192, 192, 128);
@@ -39,10 +39,10 @@ const QColor Region(175, 175, 255), Purple(150, 80, 228), Red(255, 0, 0), Grey(1
 TEST_F(EditingTest, StartUpShowsTheParsedInitialExpression) {
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
   EXPECT_EQ(StatusColor(), QColor(0, 128, 0));
-  EXPECT_EQ(Form->Document->Names, (TNames{"a", "b", "c"}));
-  EXPECT_EQ(Form->Document->Circles.size(), 3u);
-  EXPECT_EQ(Form->TruthTableGrid->ColCount(), 4);
-  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 9);
+  EXPECT_EQ(Form->Document().Names, (TNames{"a", "b", "c"}));
+  EXPECT_EQ(Form->Document().Circles.size(), 3u);
+  EXPECT_EQ(Form->Table().ColCount(), 4);
+  EXPECT_EQ(Form->Table().RowCount(), 9);
   for (int i : {0, 4, 8})
     EXPECT_EQ(FormatAt(i).foreground().color(), Purple) << i;
   for (int i : {2, 6})
@@ -52,7 +52,7 @@ TEST_F(EditingTest, StartUpShowsTheParsedInitialExpression) {
   EXPECT_EQ(Bitmap(316, 189), Region);
   EXPECT_EQ(Bitmap(0, 0), QColor(Qt::white));
   EXPECT_EQ(Bitmap(631, 377), QColor(Qt::white));
-  EXPECT_EQ(Form->StatusLabel->text(),
+  EXPECT_EQ(DiagramHint()->text(),
             QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
 }
 
@@ -61,8 +61,8 @@ TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
   EXPECT_EQ(Status(), QStringLiteral("знак эквивалентности неассоциативен. Используйте скобки для "
                                      "группировки частей выражения"));
   EXPECT_EQ(StatusColor(), QColor(192, 0, 0));
-  EXPECT_EQ(Form->Document->ErrorStart, 6);
-  EXPECT_EQ(Form->Document->ErrorEnd, 7);
+  EXPECT_EQ(Form->Document().ErrorStart, 6);
+  EXPECT_EQ(Form->Document().ErrorEnd, 7);
   const QTextCharFormat mark = FormatAt(6);
   EXPECT_EQ(mark.foreground().color(), Red);
   EXPECT_EQ(mark.fontWeight(), QFont::Bold);
@@ -72,14 +72,14 @@ TEST_F(EditingTest, SecondEquivalenceIsMarkedAndTheRestGreyed) {
   EXPECT_EQ(FormatAt(0).foreground().color(), Purple);
   EXPECT_FALSE(FormatAt(5).fontUnderline());
   // The views keep the last valid expression.
-  EXPECT_EQ(Form->Document->Names, (TNames{"a", "b", "c"}));
+  EXPECT_EQ(Form->Document().Names, (TNames{"a", "b", "c"}));
 }
 
 TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
   Form->SetEditorText(QStringLiteral("a & b & c &"));
   EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
-  EXPECT_EQ(Form->Document->ErrorStart, 11);
-  EXPECT_EQ(Form->Document->ErrorEnd, 11);
+  EXPECT_EQ(Form->Document().ErrorStart, 11);
+  EXPECT_EQ(Form->Document().ErrorEnd, 11);
   for (int i = 0; i < 11; ++i) {
     EXPECT_NE(FormatAt(i).foreground().color(), Red) << i;
     EXPECT_NE(FormatAt(i).foreground().color(), Grey) << i;
@@ -89,53 +89,53 @@ TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
 TEST_F(EditingTest, SpansCountCharactersNotEditorUnits) {
   // The emoji takes two editor units; the mark must cover the b after it.
   Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 b"));
-  EXPECT_EQ(Form->Document->ErrorStart, 0);
-  EXPECT_EQ(Form->Document->ErrorEnd, 1);
+  EXPECT_EQ(Form->Document().ErrorStart, 0);
+  EXPECT_EQ(Form->Document().ErrorEnd, 1);
   EXPECT_EQ(FormatAt(0).foreground().color(), Red);
   EXPECT_EQ(FormatAt(1).foreground().color(), Red);
   EXPECT_EQ(FormatAt(3).foreground().color(), Grey);
   Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 & я & x"));
-  EXPECT_EQ(Form->Document->ErrorStart, 0);
+  EXPECT_EQ(Form->Document().ErrorStart, 0);
 }
 
 TEST_F(EditingTest, TypingKeepsTheCaretAtItsCharacter) {
-  Form->ExpressionEdit->setFocus();
-  QTextCursor cursor = Form->ExpressionEdit->textCursor();
+  Form->Editor().setFocus();
+  QTextCursor cursor = Form->Editor().textCursor();
   cursor.setPosition(4); // before b
-  Form->ExpressionEdit->setTextCursor(cursor);
-  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("x"));
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & xb & c"));
-  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 5);
-  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral("=")); // an error now
-  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 6);
+  Form->Editor().setTextCursor(cursor);
+  QTest::keyClicks(&Form->Editor(), QStringLiteral("x"));
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & xb & c"));
+  EXPECT_EQ(Form->Editor().textCursor().position(), 5);
+  QTest::keyClicks(&Form->Editor(), QStringLiteral("=")); // an error now
+  EXPECT_EQ(Form->Editor().textCursor().position(), 6);
   // Cyrillic letters cannot go through keyClicks; send them as key events.
-  QTest::sendKeyEvent(QTest::Click, Form->ExpressionEdit, Qt::Key_unknown, QStringLiteral("ж"), {});
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & x=жb & c"));
-  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 7);
+  QTest::sendKeyEvent(QTest::Click, &Form->Editor(), Qt::Key_unknown, QStringLiteral("ж"), {});
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & x=жb & c"));
+  EXPECT_EQ(Form->Editor().textCursor().position(), 7);
 }
 
 TEST_F(EditingTest, PastedNulLosesNoText) {
   QMimeData data;
   data.setText(QString::fromUtf8("a & b", 5) + QChar(0) + QStringLiteral(" | c"));
-  Form->ExpressionEdit->selectAll();
-  Form->ExpressionEdit->insertFromMimeData(&data);
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(),
+  Form->Editor().selectAll();
+  Form->Editor().insertFromMimeData(&data);
+  EXPECT_EQ(Form->Editor().toPlainText(),
             QStringLiteral("a & b") + QChar(QChar::ReplacementCharacter) + QStringLiteral(" | c"));
   EXPECT_EQ(Status(),
             QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
-  EXPECT_EQ(Form->Document->ErrorStart, 5);
+  EXPECT_EQ(Form->Document().ErrorStart, 5);
 }
 
 // The editor keeps the text as typed: undo and redo walk back and forth by
 // whole words and whole pastes, and every step is parsed again.
 TEST_F(EditingTest, UndoAndRedoStepByWordsAndPastes) {
   Form->SetEditorText(QStringLiteral("a"));
-  QTextEdit* edit = Form->ExpressionEdit;
+  QTextEdit* edit = &Form->Editor();
   edit->setFocus();
   edit->moveCursor(QTextCursor::End);
   QTest::keyClicks(edit, QStringLiteral(" & bb"));
   ASSERT_EQ(edit->toPlainText(), QStringLiteral("a & bb"));
-  EXPECT_EQ(Form->Document->Names, (TNames{"a", "bb"}));
+  EXPECT_EQ(Form->Document().Names, (TNames{"a", "bb"}));
   struct Step {
     const char* name;
     int key;
@@ -153,7 +153,7 @@ TEST_F(EditingTest, UndoAndRedoStepByWordsAndPastes) {
     EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(step.text));
   }
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
-  EXPECT_EQ(Form->Document->Names, (TNames{"a", "bb"}));
+  EXPECT_EQ(Form->Document().Names, (TNames{"a", "bb"}));
   // The highlighting came back with the text.
   EXPECT_EQ(FormatAt(4).foreground().color(), Purple);
 
@@ -162,10 +162,10 @@ TEST_F(EditingTest, UndoAndRedoStepByWordsAndPastes) {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(edit->toPlainText(), QStringLiteral("x | y"));
-  EXPECT_EQ(Form->Document->Names, (TNames{"x", "y"}));
+  EXPECT_EQ(Form->Document().Names, (TNames{"x", "y"}));
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(edit->toPlainText(), QStringLiteral("a & bb"));
-  EXPECT_EQ(Form->Document->Names, (TNames{"a", "bb"}));
+  EXPECT_EQ(Form->Document().Names, (TNames{"a", "bb"}));
 }
 
 // A non-breaking space and the two Unicode separators are not spaces or line
@@ -181,20 +181,20 @@ TEST_F(EditingTest, SeparatorsReachTheParserAsThemselves) {
     const QString text = QStringLiteral("a") + QChar(c.character) + QStringLiteral("b");
     QMimeData data;
     data.setText(text);
-    Form->ExpressionEdit->selectAll();
-    Form->ExpressionEdit->insertFromMimeData(&data);
-    EXPECT_EQ(Form->Document->Text(), text);
+    Form->Editor().selectAll();
+    Form->Editor().insertFromMimeData(&data);
+    EXPECT_EQ(Form->Document().Text(), text);
     EXPECT_EQ(Status(),
               QStringLiteral("Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\""));
-    EXPECT_EQ(Form->Document->ErrorStart, 1);
-    EXPECT_EQ(Form->Document->ErrorEnd, 2);
+    EXPECT_EQ(Form->Document().ErrorStart, 1);
+    EXPECT_EQ(Form->Document().ErrorEnd, 2);
   }
   // A line break stays a line break: white space between two operands.
   QMimeData lines;
   lines.setText(QStringLiteral("a &\nb"));
-  Form->ExpressionEdit->selectAll();
-  Form->ExpressionEdit->insertFromMimeData(&lines);
-  EXPECT_EQ(Form->Document->Text(), QStringLiteral("a &\nb"));
+  Form->Editor().selectAll();
+  Form->Editor().insertFromMimeData(&lines);
+  EXPECT_EQ(Form->Document().Text(), QStringLiteral("a &\nb"));
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
 }
 
@@ -208,7 +208,7 @@ TEST_F(EditingTest, TwoHundredThousandCharactersKeepTheirHighlighting) {
   text += QStringLiteral("omega)");
   Form->SetEditorText(text);
   ASSERT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
-  QTextEdit* edit = Form->ExpressionEdit;
+  QTextEdit* edit = &Form->Editor();
   EXPECT_EQ(FormatAt(1).foreground().color(), Purple); // alpha
   EXPECT_EQ(FormatAt(7).fontWeight(), QFont::Bold);    // &
   EXPECT_NE(FormatAt(6).foreground().color(), Purple); // the space
@@ -225,51 +225,51 @@ TEST_F(EditingTest, TwoHundredThousandCharactersKeepTheirHighlighting) {
   // The space, then "& ": two steps back to the text as loaded.
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_TRUE(Form->Document->Text() == text);
+  EXPECT_TRUE(Form->Document().Text() == text);
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
 }
 
 TEST_F(EditingTest, EnterBreaksNoLine) {
-  Form->ExpressionEdit->setFocus();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return);
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b & c"));
+  Form->Editor().setFocus();
+  QTest::keyClick(&Form->Editor(), Qt::Key_Return);
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & b & c"));
 }
 
 TEST_F(EditingTest, FailedParseKeepsTheViewsAndASuccessfulOneReplacesThem) {
-  const TExpression* before = Form->Document->Expression.get();
+  const TExpression* before = Form->Document().Expression.get();
   Form->SetEditorText(QStringLiteral("a & (b"));
-  EXPECT_EQ(Form->Document->Expression.get(), before);
+  EXPECT_EQ(Form->Document().Expression.get(), before);
   Form->SetEditorText(QStringLiteral("x | y"));
-  EXPECT_NE(Form->Document->Expression.get(), before);
-  EXPECT_EQ(Form->Document->Names, (TNames{"x", "y"}));
-  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 5);
+  EXPECT_NE(Form->Document().Expression.get(), before);
+  EXPECT_EQ(Form->Document().Names, (TNames{"x", "y"}));
+  EXPECT_EQ(Form->Table().RowCount(), 5);
 }
 
 TEST_F(EditingTest, ClearButtonOnAnEmptyEditorResetsTheViewsToFalse) {
   Form->SetEditorText(QString());
-  EXPECT_FALSE(Form->ClearButton->isEnabled());
-  EXPECT_EQ(Form->Document->Names.size(), 3u);          // the empty text fails; a & b & c stays
-  QTest::mouseClick(Form->ClearButton, Qt::LeftButton); // disabled: nothing happens
-  Form->ClearButtonClick();
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QString());
-  EXPECT_TRUE(Form->Document->Names.empty());
-  auto* constant = dynamic_cast<TConstantExpression*>(Form->Document->Expression.get());
+  EXPECT_FALSE(ClearButton()->isEnabled());
+  EXPECT_EQ(Form->Document().Names.size(), 3u);     // the empty text fails; a & b & c stays
+  QTest::mouseClick(ClearButton(), Qt::LeftButton); // disabled: nothing happens
+  emit ClearButton()->clicked();                    // the handler runs as a click would run it
+  EXPECT_EQ(Form->Editor().toPlainText(), QString());
+  EXPECT_TRUE(Form->Document().Names.empty());
+  auto* constant = dynamic_cast<TConstantExpression*>(Form->Document().Expression.get());
   ASSERT_NE(constant, nullptr);
   EXPECT_FALSE(constant->Value);
-  EXPECT_EQ(Form->TruthTableGrid->ColCount(), 1);
-  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 2);
+  EXPECT_EQ(Form->Table().ColCount(), 1);
+  EXPECT_EQ(Form->Table().RowCount(), 2);
   EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
   EXPECT_EQ(StatusColor(), QColor(192, 0, 0));
-  EXPECT_FALSE(Form->ClearButton->isEnabled());
+  EXPECT_FALSE(ClearButton()->isEnabled());
 }
 
 TEST_F(EditingTest, ClickOnTheStatusLinePutsTheCaretBeforeTheError) {
   Form->SetEditorText(QStringLiteral("a & & b"));
-  Form->ErrorEdit->setFocus();
-  QTest::mouseClick(Form->ErrorEdit->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(Form->ExpressionEdit->hasFocus());
-  EXPECT_EQ(Form->ExpressionEdit->textCursor().position(), 4);
-  EXPECT_FALSE(Form->ExpressionEdit->textCursor().hasSelection());
+  StatusLine()->setFocus();
+  QTest::mouseClick(StatusLine()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(Form->Editor().hasFocus());
+  EXPECT_EQ(Form->Editor().textCursor().position(), 4);
+  EXPECT_FALSE(Form->Editor().textCursor().hasSelection());
 }
 
 // Diagram layout: the home centres for the design-size bitmap and a small one.
@@ -286,13 +286,13 @@ class DiagramLayout : public EditingTest, public testing::WithParamInterface<TLa
 TEST_P(DiagramLayout, HomeCentres) {
   const TLayoutCase& c = GetParam();
   Form->SetEditorText(QString::fromUtf8(c.text));
-  Form->DiagramPaintBox->Bitmap->SetSize(c.width, c.height);
-  Form->ComposeDiagram(false);
-  ASSERT_EQ(Form->Document->Circles.size(), c.centres.size());
+  Form->Diagram().Bitmap->SetSize(c.width, c.height);
+  Form->Diagram().Compose(false);
+  ASSERT_EQ(Form->Document().Circles.size(), c.centres.size());
   for (std::size_t i = 0; i < c.centres.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(QPoint(Form->Document->Circles[i].X, Form->Document->Circles[i].Y), c.centres[i]);
-    EXPECT_EQ(Form->Document->Circles[i].Radius, c.radius);
+    EXPECT_EQ(QPoint(Form->Document().Circles[i].X, Form->Document().Circles[i].Y), c.centres[i]);
+    EXPECT_EQ(Form->Document().Circles[i].Radius, c.radius);
   }
 }
 
@@ -314,19 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditingTest, WithoutTheCheckBoxAnEditShowsThePlainDiagramUntilTheTick) {
   Form->SetEditorText(QStringLiteral("a | b"));
-  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Выполняем композицию..."));
+  EXPECT_EQ(DiagramHint()->text(), QStringLiteral("Выполняем композицию..."));
   EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white));
-  Form->Timer1Timer();
-  EXPECT_EQ(Form->StatusLabel->text(),
+  Form->Diagram().ComposeNow();
+  EXPECT_EQ(DiagramHint()->text(),
             QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
   EXPECT_EQ(Bitmap(316, 189), Region);
   EXPECT_EQ(Bitmap(2, 2), QColor(Qt::white));
 }
 
 TEST_F(EditingTest, WithTheCheckBoxAnEditComposesAtOnce) {
-  Form->CheckBox1->setChecked(true);
+  ComposeAtOnce()->setChecked(true);
   Form->SetEditorText(QStringLiteral("not a"));
-  EXPECT_EQ(Form->StatusLabel->text(),
+  EXPECT_EQ(DiagramHint()->text(),
             QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
   EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white)); // inside a
   EXPECT_EQ(Bitmap(3, 3), Region);                // outside a
@@ -335,7 +335,7 @@ TEST_F(EditingTest, WithTheCheckBoxAnEditComposesAtOnce) {
 TEST_F(EditingTest, OutlinesAndLabelsAppearOnScreen) {
   const QImage picture = Form->VisibleViewPicture();
   ASSERT_EQ(picture.size(), QSize(632, 378));
-  const TCircle& a = Form->Document->Circles[0];
+  const TCircle& a = Form->Document().Circles[0];
   // The outline's box is one pixel smaller on the right and bottom than the disc's.
   EXPECT_EQ(At(picture, a.X - a.Radius, a.Y), QColor(128, 128, 192));
   // Label of a: left of its circle, in the window-text colour.
@@ -350,38 +350,38 @@ class DragTest : public EditingTest {
 protected:
   // A point inside circle 0 only.
   QPoint InsideA() {
-    return QPoint(Form->Document->Circles[0].X - 60, Form->Document->Circles[0].Y);
+    return QPoint(Form->Document().Circles[0].X - 60, Form->Document().Circles[0].Y);
   }
 };
 
 TEST_F(DragTest, DraggingMovesExactlyTheCirclesUnderThePointer) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   QTest::mouseMove(box, InsideA());
-  EXPECT_TRUE(Form->Document->HoverSet[0]);
-  EXPECT_FALSE(Form->Document->HoverSet[1]);
+  EXPECT_TRUE(Form->Document().HoverSet[0]);
+  EXPECT_FALSE(Form->Document().HoverSet[1]);
   EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
   QTest::mousePress(box, Qt::LeftButton, {}, InsideA());
   QTest::mouseMove(box, InsideA() + QPoint(30, 20));
-  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 30);
-  EXPECT_EQ(Form->Document->Circles[0].OffsetY, 20);
-  EXPECT_EQ(Form->Document->Circles[1].OffsetX, 0);
-  EXPECT_EQ(Form->Document->Circles[2].OffsetY, 0);
-  EXPECT_TRUE(Form->ReorderButton->isEnabled());
+  EXPECT_EQ(Form->Document().Circles[0].OffsetX, 30);
+  EXPECT_EQ(Form->Document().Circles[0].OffsetY, 20);
+  EXPECT_EQ(Form->Document().Circles[1].OffsetX, 0);
+  EXPECT_EQ(Form->Document().Circles[2].OffsetY, 0);
+  EXPECT_TRUE(ResetCirclesButton()->isEnabled());
   // Dragging without the check box shows the plain diagram until the release.
-  EXPECT_EQ(Form->StatusLabel->text(), QStringLiteral("Выполняем композицию..."));
+  EXPECT_EQ(DiagramHint()->text(), QStringLiteral("Выполняем композицию..."));
   // Leaving the box keeps dragging; the release outside still composes.
   QTest::mouseMove(box, QPoint(-40, -40));
-  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 30 + (-40 - InsideA().x() - 30));
+  EXPECT_EQ(Form->Document().Circles[0].OffsetX, 30 + (-40 - InsideA().x() - 30));
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-40, -40));
-  EXPECT_EQ(Form->StatusLabel->text(),
+  EXPECT_EQ(DiagramHint()->text(),
             QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
 }
 
 TEST_F(DragTest, DragMovesTheRegionAndOutline) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   Form->SetEditorText(QStringLiteral("a"));
-  Form->Timer1Timer();
-  const TCircle home = Form->Document->Circles[0];
+  Form->Diagram().ComposeNow();
+  const TCircle home = Form->Document().Circles[0];
   ASSERT_EQ(Bitmap(home.X, home.Y), Region);
   QTest::mouseMove(box, QPoint(home.X, home.Y));
   QTest::mousePress(box, Qt::LeftButton, {}, QPoint(home.X, home.Y));
@@ -389,27 +389,31 @@ TEST_F(DragTest, DragMovesTheRegionAndOutline) {
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(home.X + 200, home.Y));
   EXPECT_EQ(Bitmap(home.X - home.Radius + 5, home.Y), QColor(Qt::white));
   EXPECT_EQ(Bitmap(home.X + 200, home.Y), Region);
-  // The thick outline of the hovered circle follows it.
-  const QImage picture = Form->VisibleViewPicture();
-  EXPECT_EQ(At(picture, home.X + 200 + home.Radius - 1, home.Y), QColor(128, 128, 192));
-  EXPECT_EQ(At(picture, home.X + 200 + home.Radius, home.Y), QColor(128, 128, 192));
+  // The thick outline of the hovered circle follows it; a plain copy leaves
+  // the hover out and has the thin outline.
+  const QImage marked = Form->VisibleViewPicture(true);
+  EXPECT_EQ(At(marked, home.X + 200 + home.Radius - 1, home.Y), QColor(128, 128, 192));
+  EXPECT_EQ(At(marked, home.X + 200 + home.Radius, home.Y), QColor(128, 128, 192));
+  const QImage plain = Form->VisibleViewPicture();
+  EXPECT_EQ(At(plain, home.X + 200 + home.Radius - 2, home.Y), QColor(128, 128, 192));
+  EXPECT_EQ(At(plain, home.X + 200 + home.Radius, home.Y), QColor(Qt::white));
 }
 
 TEST_F(DragTest, DraggingNothingMovesNothingButRecomposes) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   QTest::mouseMove(box, QPoint(5, 5));
   QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseMove(box, QPoint(50, 50));
-  for (const TCircle& c : Form->Document->Circles)
+  for (const TCircle& c : Form->Document().Circles)
     EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
-  EXPECT_FALSE(Form->ReorderButton->isEnabled());
+  EXPECT_FALSE(ResetCirclesButton()->isEnabled());
   EXPECT_EQ(Bitmap(316, 189), QColor(Qt::white)); // plain until the release
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_EQ(Bitmap(316, 189), Region);
 }
 
 TEST_F(DragTest, ReorderAndASpacePutTheCirclesBack) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     QTest::mouseMove(box, QPoint(3, 3));
@@ -417,29 +421,29 @@ TEST_F(DragTest, ReorderAndASpacePutTheCirclesBack) {
     QTest::mousePress(box, Qt::LeftButton, {}, InsideA());
     QTest::mouseMove(box, InsideA() + QPoint(7, 9));
     QTest::mouseRelease(box, Qt::LeftButton, {}, InsideA() + QPoint(7, 9));
-    ASSERT_EQ(Form->Document->Circles[0].OffsetX, 7);
-    ASSERT_TRUE(Form->ReorderButton->isEnabled());
+    ASSERT_EQ(Form->Document().Circles[0].OffsetX, 7);
+    ASSERT_TRUE(ResetCirclesButton()->isEnabled());
     if (round == 0) {
-      QTest::mouseClick(Form->ReorderButton, Qt::LeftButton);
-      EXPECT_EQ(Form->StatusLabel->text(),
+      QTest::mouseClick(ResetCirclesButton(), Qt::LeftButton);
+      EXPECT_EQ(DiagramHint()->text(),
                 QStringLiteral("Вы можете перетаскивать части диаграммы мышью."));
     } else {
-      Form->ExpressionEdit->setFocus();
-      QTest::keyClick(Form->ExpressionEdit, Qt::Key_Space);
+      Form->Editor().setFocus();
+      QTest::keyClick(&Form->Editor(), Qt::Key_Space);
     }
-    for (const TCircle& c : Form->Document->Circles)
+    for (const TCircle& c : Form->Document().Circles)
       EXPECT_EQ(QPoint(c.OffsetX, c.OffsetY), QPoint(0, 0));
-    EXPECT_FALSE(Form->ReorderButton->isEnabled());
+    EXPECT_FALSE(ResetCirclesButton()->isEnabled());
   }
 }
 
 TEST_F(DragTest, RightButtonHoversAndItsReleaseComposes) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   QTest::mouseMove(box, QPoint(5, 5));
   QTest::mousePress(box, Qt::RightButton, {}, QPoint(5, 5));
   QTest::mouseMove(box, InsideA());
-  EXPECT_TRUE(Form->Document->HoverSet[0]);
-  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 0);
+  EXPECT_TRUE(Form->Document().HoverSet[0]);
+  EXPECT_EQ(Form->Document().Circles[0].OffsetX, 0);
   Form->SetEditorText(QStringLiteral("b & a")); // plain
   QTest::mouseRelease(box, Qt::RightButton, {}, InsideA());
   EXPECT_EQ(Bitmap(316, 189), Region);
@@ -453,16 +457,16 @@ TEST_F(DragTest, CirclesPastIndex255ShowTheHandButNeverMove) {
     text += QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   }
   Form->SetEditorText(text);
-  ASSERT_EQ(Form->Document->Circles.size(), 300u);
-  QWidget* box = Form->DiagramPaintBox;
-  const QPoint centre(Form->Document->Circles[299].X, Form->Document->Circles[299].Y);
+  ASSERT_EQ(Form->Document().Circles.size(), 300u);
+  QWidget* box = &Form->Diagram();
+  const QPoint centre(Form->Document().Circles[299].X, Form->Document().Circles[299].Y);
   QTest::mouseMove(box, centre);
   EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
   QTest::mousePress(box, Qt::LeftButton, {}, centre);
   QTest::mouseMove(box, centre + QPoint(10, 0));
   QTest::mouseRelease(box, Qt::LeftButton, {}, centre + QPoint(10, 0));
-  EXPECT_EQ(Form->Document->Circles[299].OffsetX, 0);
-  EXPECT_EQ(Form->Document->Circles[0].OffsetX, 10); // every circle overlaps the centre
+  EXPECT_EQ(Form->Document().Circles[299].OffsetX, 0);
+  EXPECT_EQ(Form->Document().Circles[0].OffsetX, 10); // every circle overlaps the centre
 }
 
 } // namespace

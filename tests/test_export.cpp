@@ -65,9 +65,9 @@ using ExportTest = FormTest;
 
 TEST_F(ExportTest, CtrlCOnTheTableTabCopiesTextAndHtml) {
   Form->SetEditorText(QStringLiteral("a and b"));
-  Form->DockTabSet1->Select(2);
+  Form->SelectTab(TTab::Table);
   QGuiApplication::clipboard()->clear();
-  QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(&Form->Table(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tРезультат\n"
                                             "ложь\tложь\tложь\n"
                                             "ложь\tистина\tложь\n"
@@ -83,16 +83,16 @@ TEST_F(ExportTest, CtrlCOnTheTableTabCopiesTextAndHtml) {
                            "</table>\n</body></html>\n"));
 
   // With a row selected only that row follows the header.
-  Form->Document->SelectRow(2);
-  QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
+  Form->Document().SelectRow(2);
+  QTest::keyClick(&Form->Table(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tРезультат\nистина\tложь\tложь\n"));
 }
 
 // A click, then Shift+Down twice: three rows, the first where the click was.
 TEST_F(ExportTest, ShiftDownRangeCopiesExactlyThoseRows) {
   Form->SetEditorText(QStringLiteral("a & b | c"));
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   const TRect cell = grid->CellRect(0, 3); // row number 2
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                     QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
@@ -114,13 +114,13 @@ TEST_F(ExportTest, ShiftDownRangeCopiesExactlyThoseRows) {
   // The menu's formats take the same rows; Shift+Up shrinks the range from
   // its far end.
   QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
-  ActionNamed(Form->CopyTableAsMenu, QStringLiteral("CSV"))->trigger();
+  ActionNamed(Form->Actions().CopyTableAs, QStringLiteral("CSV"))->trigger();
   EXPECT_EQ(ClipboardText(), QStringLiteral("a,b,c,Результат\nложь,истина,ложь,ложь\n"
                                             "ложь,истина,истина,истина\n"));
   // Upwards from the anchor, the rows still come in table order.
   QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
   QTest::keyClick(grid, Qt::Key_Up, Qt::ShiftModifier);
-  Form->CopyTableAction->trigger();
+  Form->Actions().CopyTable->trigger();
   EXPECT_EQ(ClipboardText(), QStringLiteral("a\tb\tc\tРезультат\n"
                                             "ложь\tложь\tистина\tистина\n"
                                             "ложь\tистина\tложь\tложь\n"));
@@ -132,12 +132,12 @@ TEST_F(ExportTest, RangePastTheLimitIsRefusedAndAPlainClickCopiesOneRow) {
   for (int i = 0; i < 20; ++i)
     text += (i ? QStringLiteral(" & v") : QStringLiteral("v")) + QChar('a' + i);
   Form->SetEditorText(text);
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   const TRect first = grid->CellRect(0, 1);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(first.Left + 5, first.Top + 5));
   QTest::keyClick(grid, Qt::Key_End, Qt::ShiftModifier);
-  EXPECT_EQ(Form->Document->SelectedRowCount(), 1 << 20);
+  EXPECT_EQ(Form->Document().SelectedRowCount(), 1 << 20);
   QGuiApplication::clipboard()->clear();
   QString said;
   QTimer::singleShot(0, [&said] {
@@ -161,10 +161,10 @@ TEST_F(ExportTest, RangePastTheLimitIsRefusedAndAPlainClickCopiesOneRow) {
 
 TEST_F(ExportTest, CtrlCInTheEditorStillCopiesItsSelection) {
   Form->SetEditorText(QStringLiteral("a or b"));
-  Form->DockTabSet1->Select(2);
-  Form->ExpressionEdit->setFocus();
-  Form->ExpressionEdit->selectAll();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_C, Qt::ControlModifier);
+  Form->SelectTab(TTab::Table);
+  Form->Editor().setFocus();
+  Form->Editor().selectAll();
+  QTest::keyClick(&Form->Editor(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardText(), QStringLiteral("a or b"));
 }
 
@@ -181,7 +181,7 @@ TEST_F(ExportTest, CopyTableAsEachFormat) {
                           "\\\\\nистина & ложь \\\\\n\\end{tabular}\n"},
   };
   for (const auto& c : cases) {
-    QAction* action = ActionNamed(Form->CopyTableAsMenu, QString::fromUtf8(c.Caption));
+    QAction* action = ActionNamed(Form->Actions().CopyTableAs, QString::fromUtf8(c.Caption));
     ASSERT_NE(action, nullptr) << c.Caption;
     action->trigger();
     EXPECT_EQ(ClipboardText(), QString::fromUtf8(c.Expected)) << c.Caption;
@@ -191,15 +191,15 @@ TEST_F(ExportTest, CopyTableAsEachFormat) {
 
 TEST_F(ExportTest, CopyFormulaAsRichAndPlainText) {
   Form->SetEditorText(QStringLiteral("a & <b>"));
-  Form->CopyFormulaAction->trigger();
+  Form->Actions().CopyFormula->trigger();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   EXPECT_EQ(data->text(), QStringLiteral("a & <b>"));
   // The echo goes out as RTF under both names word processors look for.
-  const QByteArray echo = QByteArray::fromStdString(Form->Document->Echo());
+  const QByteArray echo = QByteArray::fromStdString(Form->Document().Echo());
   EXPECT_EQ(data->data(QStringLiteral("text/rtf")), echo);
   EXPECT_EQ(data->data(QStringLiteral("application/rtf")), echo);
   // The HTML carries the echo's colours, the text escaped.
-  const TRtfText rich = ReadRtf(Form->Document->Echo());
+  const TRtfText rich = ReadRtf(Form->Document().Echo());
   QString expected = QStringLiteral("<span style=\"font-family: 'Liberation Mono', monospace\">");
   for (const TRtfRun& run : rich.Runs) {
     ASSERT_TRUE(run.Color.isValid());
@@ -215,7 +215,7 @@ TEST_F(ExportTest, CopyFormulaAsRichAndPlainText) {
 TEST_F(ExportTest, LargeTableAsksAndCopiesOffTheGuiThread) {
   // 17 variables: 131072 rows, past the question's threshold.
   Form->SetEditorText(QStringLiteral("a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q"));
-  Form->DockTabSet1->Select(2);
+  Form->SelectTab(TTab::Table);
   QGuiApplication::clipboard()->clear();
   QString asked;
   QTimer::singleShot(0, [&asked] {
@@ -224,7 +224,7 @@ TEST_F(ExportTest, LargeTableAsksAndCopiesOffTheGuiThread) {
     asked = box->text();
     box->button(QMessageBox::Yes)->click();
   });
-  QTest::keyClick(Form->TruthTableGrid, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(&Form->Table(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(asked, QStringLiteral("В таблице 131072 строки. Скопировать её целиком?"));
   ASSERT_TRUE(QTest::qWaitFor([] { return !ClipboardText().isEmpty(); }, 30000));
   const QString text = ClipboardText();
@@ -240,8 +240,8 @@ TEST_F(ExportTest, WholeTablePastTheLimitOffersAQuotedCommand) {
   for (int i = 1; i < 20; ++i)
     text += QStringLiteral(" & v") + QChar('a' + i);
   Form->SetEditorText(text);
-  Form->DockTabSet1->Select(2);
-  ASSERT_EQ(Form->Document->SelectedRowCount(), 0);
+  Form->SelectTab(TTab::Table);
+  ASSERT_EQ(Form->Document().SelectedRowCount(), 0);
   QString said;
   QTimer::singleShot(0, [&said] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -249,7 +249,7 @@ TEST_F(ExportTest, WholeTablePastTheLimitOffersAQuotedCommand) {
       box->accept();
     }
   });
-  Form->CopyTableAction->trigger();
+  Form->Actions().CopyTable->trigger();
   EXPECT_EQ(said, QStringLiteral("В таблице 1048576 строк: для буфера обмена это слишком много. "
                                  "Выделите строку или запишите таблицу в файл из командной "
                                  "строки:\nquendle --table --format tsv '") +
@@ -276,7 +276,7 @@ TEST_F(ExportTest, SvgPicturesOfTheViews) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   Form->SetEditorText(QStringLiteral("(a -> b) and not c"));
-  Form->ComposeDiagram(true);
+  Form->Diagram().Compose(true);
 
   const QString diagram = dir.filePath(QStringLiteral("diagram.svg"));
   ASSERT_EQ(Form->SavePictureTo(diagram), QString());
@@ -302,17 +302,17 @@ TEST_F(ExportTest, SvgPicturesOfTheViews) {
                std::abs(a.blue() - b.blue()) <
            24;
   };
-  for (const TCircle& c : Form->Document->Circles)
+  for (const TCircle& c : Form->Document().Circles)
     for (const QPoint p : {QPoint(c.X, c.Y - c.Radius), QPoint(c.X - c.Radius, c.Y)}) {
       EXPECT_TRUE(near(At(rendered, p.x(), p.y()), At(raster, p.x(), p.y())))
           << p.x() << ", " << p.y();
       EXPECT_NE(At(raster, p.x(), p.y()), QColor(Qt::white));
     }
   // Inside the region the embedded picture gives the window's own pixels.
-  const TCircle& first = Form->Document->Circles[0];
+  const TCircle& first = Form->Document().Circles[0];
   EXPECT_EQ(At(rendered, first.X, first.Y), At(raster, first.X, first.Y));
 
-  Form->DockTabSet1->Select(1);
+  Form->SelectTab(TTab::Tree);
   const QString tree = dir.filePath(QStringLiteral("tree.svg"));
   ASSERT_EQ(Form->SavePictureTo(tree), QString());
   texts.clear();
@@ -322,7 +322,7 @@ TEST_F(ExportTest, SvgPicturesOfTheViews) {
   EXPECT_TRUE(texts.contains(QStringLiteral("NOT")));
   EXPECT_GE(elements[QStringLiteral("polyline")], 5);
 
-  Form->DockTabSet1->Select(2);
+  Form->SelectTab(TTab::Table);
   const QString table = dir.filePath(QStringLiteral("table.svg"));
   ASSERT_EQ(Form->SavePictureTo(table), QString());
   texts.clear();
@@ -339,7 +339,7 @@ TEST_F(ExportTest, PngPictureAndUnknownExtension) {
   const QString png = dir.filePath(QStringLiteral("diagram.png"));
   ASSERT_EQ(Form->SavePictureTo(png), QString());
   const QImage saved(png);
-  EXPECT_EQ(saved.size(), Form->DiagramPaintBox->size());
+  EXPECT_EQ(saved.size(), Form->Diagram().size());
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), Form->VisibleViewPicture());
   EXPECT_NE(Form->SavePictureTo(dir.filePath(QStringLiteral("diagram.gif"))), QString());
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("diagram.gif"))));

@@ -21,35 +21,36 @@ using FrameTest = FormTest;
 TEST_F(FrameTest, StartsOnTheDiagramTabWithOnlyItsControlsShown) {
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Логический калькулятор"));
   EXPECT_EQ(Form->centralWidget()->size(), QSize(648, 537));
-  EXPECT_EQ(Form->DockTabSet1->currentIndex(), 0);
-  EXPECT_TRUE(Form->DiagramPaintBox->isVisible());
-  EXPECT_TRUE(Form->CheckBox1->isVisible());
-  EXPECT_TRUE(Form->StatusLabel->isVisible());
-  EXPECT_FALSE(Form->TreePaintBox->isVisible());
-  EXPECT_FALSE(Form->TruthTableGrid->isVisible());
-  EXPECT_FALSE(Form->DescriptionText->isVisible());
-  EXPECT_FALSE(Form->CheckBox1->isChecked());
-  EXPECT_TRUE(Form->Timer1->isActive());
-  EXPECT_EQ(Form->Timer1->interval(), 1000);
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b & c"));
-  EXPECT_FALSE(Form->ReorderButton->isEnabled());
-  EXPECT_EQ(Form->ClearButton->toolTip(), QStringLiteral("Сбросить выражение"));
-  EXPECT_EQ(Form->CheckBox1->toolTip(), QStringLiteral("Может привести к замеделению отрисовки."));
+  EXPECT_EQ(static_cast<int>(Form->Tab()), 0);
+  EXPECT_TRUE(Form->Diagram().isVisible());
+  EXPECT_TRUE(ComposeAtOnce()->isVisible());
+  EXPECT_TRUE(DiagramHint()->isVisible());
+  EXPECT_FALSE(Form->Tree().isVisible());
+  EXPECT_FALSE(Form->Table().isVisible());
+  EXPECT_FALSE(Form->Help().isVisible());
+  EXPECT_FALSE(ComposeAtOnce()->isChecked());
+  EXPECT_TRUE(RecomposeTimer()->isActive());
+  EXPECT_EQ(RecomposeTimer()->interval(), 1000);
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & b & c"));
+  EXPECT_FALSE(ResetCirclesButton()->isEnabled());
+  EXPECT_EQ(ClearButton()->toolTip(), QStringLiteral("Сбросить выражение"));
+  EXPECT_EQ(ComposeAtOnce()->toolTip(), QStringLiteral("Может привести к замеделению отрисовки."));
   const QStringList captions = {" Графический анализ ", " Дерево выражения ",
                                 " Таблица истинности ", " Справка "};
-  ASSERT_EQ(Form->DockTabSet1->count(), 4);
+  ASSERT_EQ(Tabs()->count(), 4);
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(Form->DockTabSet1->tabText(i), captions[i]);
+    EXPECT_EQ(Tabs()->tabText(i), captions[i]);
 }
 
 TEST_F(FrameTest, MenuHoldsTheExamplesWithDigitAccessKeysAndTheExit) {
-  EXPECT_EQ(Form->N1->title(), QStringLiteral("Формула"));
-  EXPECT_EQ(Form->N2->title(), QStringLiteral("Примеры"));
-  EXPECT_EQ(Form->N1AandBandC1->text(), QStringLiteral("&1. A and B and C"));
-  EXPECT_EQ(Form->N5notcandaxorborbequc1->text(),
+  // Alt with the underlined letter opens a menu.
+  EXPECT_EQ(Form->Actions().Formula->title(), QStringLiteral("&Формула"));
+  EXPECT_EQ(Form->Actions().Examples->title(), QStringLiteral("&Примеры"));
+  EXPECT_EQ(Form->Actions().Example[0]->text(), QStringLiteral("&1. A and B and C"));
+  EXPECT_EQ(Form->Actions().Example[4]->text(),
             QStringLiteral("&5. (not c) and (a xor b) or (b equ c)"));
-  EXPECT_TRUE(Form->N3->isSeparator());
-  EXPECT_EQ(Form->N4->text(), QStringLiteral("Выход"));
+  EXPECT_TRUE(Form->Actions().Formula->actions().at(1)->isSeparator());
+  EXPECT_EQ(Form->Actions().Exit->text(), QStringLiteral("&Выход"));
 }
 
 TEST_F(FrameTest, ClickingATabShowsExactlyItsControls) {
@@ -62,29 +63,57 @@ TEST_F(FrameTest, ClickingATabShowsExactlyItsControls) {
                {0, true, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
-    QTest::mouseClick(Form->DockTabSet1, Qt::LeftButton, {},
-                      Form->DockTabSet1->tabRect(c.tab).center());
-    EXPECT_EQ(Form->DockTabSet1->currentIndex(), c.tab);
-    EXPECT_EQ(Form->DiagramPaintBox->isVisible(), c.diagram);
-    EXPECT_EQ(Form->CheckBox1->isVisible(), c.diagram);
-    EXPECT_EQ(Form->StatusLabel->isVisible(), c.diagram);
-    EXPECT_EQ(Form->TreePaintBox->isVisible(), c.tree);
-    EXPECT_EQ(Form->TruthTableGrid->isVisible(), c.grid);
-    EXPECT_EQ(Form->DescriptionText->isVisible(), c.help);
+    QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(c.tab).center());
+    EXPECT_EQ(static_cast<int>(Form->Tab()), c.tab);
+    EXPECT_EQ(Form->Diagram().isVisible(), c.diagram);
+    EXPECT_EQ(ComposeAtOnce()->isVisible(), c.diagram);
+    EXPECT_EQ(DiagramHint()->isVisible(), c.diagram);
+    EXPECT_EQ(Form->Tree().isVisible(), c.tree);
+    EXPECT_EQ(Form->Table().isVisible(), c.grid);
+    EXPECT_EQ(Form->Help().isVisible(), c.help);
   }
 }
 
 TEST_F(FrameTest, ClickingTheSelectedTabRunsNoHandler) {
-  int calls = 0;
-  auto original = Form->DockTabSet1->OnChange;
-  Form->DockTabSet1->OnChange = [&](int tab, bool& allow) {
-    ++calls;
-    original(tab, allow);
+  QSignalSpy changing(Tabs(), &TTabSet::Changing);
+  QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(0).center());
+  EXPECT_EQ(changing.count(), 0);
+  QTest::mouseClick(Tabs(), Qt::LeftButton, {}, Tabs()->tabRect(1).center());
+  EXPECT_EQ(changing.count(), 1);
+}
+
+// Every control where the window first shows it, tab by tab, in the client area.
+TEST_F(FrameTest, ControlsStandWhereTheWindowFirstShowsThem) {
+  ASSERT_EQ(Form->centralWidget()->size(), QSize(648, 537));
+  struct Case {
+    const char* name;
+    TTab tab;
+    QWidget* control;
+    QRect expected;
+  } cases[] = {
+      {"panel", TTab::Diagram, Panel(), QRect(0, 0, 648, 97)},
+      {"status caption", TTab::Diagram, StatusCaption(), QRect(16, 75, 45, 11)},
+      {"clear", TTab::Diagram, ClearButton(), QRect(617, 10, 23, 25)},
+      {"reset circles", TTab::Diagram, ResetCirclesButton(), QRect(617, 41, 23, 22)},
+      {"copy picture", TTab::Diagram, CopyPictureButton(), QRect(617, 69, 23, 22)},
+      {"editor", TTab::Diagram, &Form->Editor(), QRect(14, 10, 595, 57)},
+      {"status line", TTab::Diagram, StatusLine(), QRect(77, 75, 531, 19)},
+      {"diagram", TTab::Diagram, &Form->Diagram(), QRect(8, 103, 632, 378)},
+      {"compose at once", TTab::Diagram, ComposeAtOnce(), QRect(532, 487, 108, 17)},
+      {"tree", TTab::Tree, &Form->Tree(), QRect(8, 103, 632, 403)},
+      {"table", TTab::Table, &Form->Table(), QRect(8, 103, 632, 403)},
+      {"help", TTab::Help, &Form->Help(), QRect(8, 103, 632, 403)},
+      {"tabs", TTab::Help, Tabs(), QRect(0, 512, 648, 25)},
+      {"stale note", TTab::Help, StaleNote(), QRect(439, 103, 201, 15)},
   };
-  QTest::mouseClick(Form->DockTabSet1, Qt::LeftButton, {}, Form->DockTabSet1->tabRect(0).center());
-  EXPECT_EQ(calls, 0);
-  QTest::mouseClick(Form->DockTabSet1, Qt::LeftButton, {}, Form->DockTabSet1->tabRect(1).center());
-  EXPECT_EQ(calls, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form->SelectTab(c.tab);
+    EXPECT_EQ(InClient(c.control), c.expected);
+  }
+  Form->SelectTab(TTab::Diagram);
+  EXPECT_EQ(InClient(DiagramHint()).topLeft(), QPoint(8, 493));
+  EXPECT_EQ(DiagramHint()->height(), 13);
 }
 
 TEST_F(FrameTest, ResizingStretchesAndMovesTheControlsByTheirAnchors) {
@@ -95,29 +124,29 @@ TEST_F(FrameTest, ResizingStretchesAndMovesTheControlsByTheirAnchors) {
   struct Case {
     const char* name;
     QWidget* control;
-    QRect expected; // relative to the parent; panel children sit 2 pixels below the etched line
+    QRect expected; // in the client area; panel children sit 2 pixels below the etched line
   } cases[] = {
-      {"Panel1", Form->Panel1, QRect(0, 0, 748, 97)},
-      {"ExpressionEdit", Form->ExpressionEdit, QRect(14, 10, 695, 57)},
-      {"ErrorEdit", Form->ErrorEdit, QRect(77, 75, 631, 19)},
-      {"ClearButton", Form->ClearButton, QRect(717, 10, 23, 25)},
-      {"ReorderButton", Form->ReorderButton, QRect(717, 41, 23, 22)},
-      {"CopyToClipboardButton", Form->CopyToClipboardButton, QRect(717, 69, 23, 22)},
-      {"DiagramPaintBox", Form->DiagramPaintBox, QRect(8, 103, 732, 428)},
-      {"TreePaintBox", Form->TreePaintBox, QRect(8, 103, 732, 453)},
-      {"TruthTableGrid", Form->TruthTableGrid, QRect(8, 103, 732, 453)},
-      {"DescriptionText", Form->DescriptionText, QRect(8, 103, 732, 453)},
-      {"CheckBox1", Form->CheckBox1, QRect(632, 537, 108, 17)},
-      {"DockTabSet1", Form->DockTabSet1, QRect(0, 562, 748, 25)},
+      {"Panel1", Panel(), QRect(0, 0, 748, 97)},
+      {"ExpressionEdit", &Form->Editor(), QRect(14, 10, 695, 57)},
+      {"ErrorEdit", StatusLine(), QRect(77, 75, 631, 19)},
+      {"ClearButton", ClearButton(), QRect(717, 10, 23, 25)},
+      {"ReorderButton", ResetCirclesButton(), QRect(717, 41, 23, 22)},
+      {"CopyToClipboardButton", CopyPictureButton(), QRect(717, 69, 23, 22)},
+      {"DiagramPaintBox", &Form->Diagram(), QRect(8, 103, 732, 428)},
+      {"TreePaintBox", &Form->Tree(), QRect(8, 103, 732, 453)},
+      {"TruthTableGrid", &Form->Table(), QRect(8, 103, 732, 453)},
+      {"DescriptionText", &Form->Help(), QRect(8, 103, 732, 453)},
+      {"CheckBox1", ComposeAtOnce(), QRect(632, 537, 108, 17)},
+      {"DockTabSet1", Tabs(), QRect(0, 562, 748, 25)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.control->geometry(), c.expected);
+    EXPECT_EQ(InClient(c.control), c.expected);
   }
-  EXPECT_EQ(Form->StatusLabel->pos(), QPoint(8, 543));
+  EXPECT_EQ(InClient(DiagramHint()).topLeft(), QPoint(8, 543));
   // The diagram's picture follows the paint box.
-  EXPECT_EQ(Form->DiagramPaintBox->Bitmap->Width(), 732);
-  EXPECT_EQ(Form->DiagramPaintBox->Bitmap->Height(), 428);
+  EXPECT_EQ(Form->Diagram().Bitmap->Width(), 732);
+  EXPECT_EQ(Form->Diagram().Bitmap->Height(), 428);
 }
 
 TEST_F(FrameTest, OddSizesKeepTheWindowWorking) {
@@ -125,9 +154,9 @@ TEST_F(FrameTest, OddSizesKeepTheWindowWorking) {
   for (QSize client : {QSize(1, 1), QSize(0, 0), QSize(4000, 3000), QSize(648, 537)}) {
     Form->resize(client + extra);
     QApplication::processEvents();
-    Form->Timer1Timer();
+    Form->Diagram().ComposeNow();
   }
-  EXPECT_EQ(Form->DiagramPaintBox->Bitmap->Width(), Form->DiagramPaintBox->width());
+  EXPECT_EQ(Form->Diagram().Bitmap->Width(), Form->Diagram().width());
 }
 
 // Truth table.
@@ -135,10 +164,10 @@ class TableTest : public FormTest {
 protected:
   QImage Show(const QString& text) {
     Form->SetEditorText(text);
-    Form->DockTabSet1->Select(2);
-    return Form->TruthTableGrid->viewport()->grab().toImage();
+    Form->SelectTab(TTab::Table);
+    return Form->Table().viewport()->grab().toImage();
   }
-  TRect Cell(int col, int row) { return Form->TruthTableGrid->CellRect(col, row); }
+  TRect Cell(int col, int row) { return Form->Table().CellRect(col, row); }
 };
 
 TEST_F(TableTest, ShapeFollowsTheNames) {
@@ -149,8 +178,8 @@ TEST_F(TableTest, ShapeFollowsTheNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Show(QString::fromUtf8(c.text));
-    EXPECT_EQ(Form->TruthTableGrid->ColCount(), c.cols);
-    EXPECT_EQ(Form->TruthTableGrid->RowCount(), c.rows);
+    EXPECT_EQ(Form->Table().ColCount(), c.cols);
+    EXPECT_EQ(Form->Table().RowCount(), c.rows);
   }
 }
 
@@ -187,10 +216,10 @@ TEST_F(TableTest, LongNamesAreCutToFitTheHeader) {
   // Bring a header text out through the handler on a scratch surface.
   QImage scratch(64, 24, QImage::Format_RGB32);
   TCanvas canvas(scratch);
-  canvas.SetFont(Form->TruthTableGrid->font());
+  canvas.SetFont(Form->Table().font());
   const int full = canvas.TextWidth(QStringLiteral("averyveryverylongname"));
   ASSERT_GT(full, 60);
-  const QImage image = Form->TruthTableGrid->viewport()->grab().toImage();
+  const QImage image = Form->Table().viewport()->grab().toImage();
   const TRect h = Cell(0, 0);
   // Nothing drawn in the two leftmost columns of pixels inside the cell: the text starts at Left +
   // 2 or later.
@@ -210,7 +239,7 @@ TEST_F(TableTest, ThirtyVariablesScrollToTheLastRowInstantly) {
       text += QChar('a' + i % 26);
   }
   Show(text);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  TDrawGrid* grid = &Form->Table();
   ASSERT_EQ(grid->RowCount(), (1 << 30) + 1);
   grid->SetTopRow(grid->RowCount());
   const QImage bottom = grid->viewport()->grab().toImage();
@@ -234,10 +263,10 @@ TEST_F(TableTest, MoreThanThirtyVariablesShowAMessageInsteadOfRows) {
   for (int i = 1; i < 31; ++i)
     text += QStringLiteral(" & v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   Show(text);
-  EXPECT_EQ(Form->Document->Names.size(), 31u);
-  EXPECT_EQ(Form->TruthTableGrid->RowCount(), 1);
-  EXPECT_TRUE(Form->TruthTableGrid->Message().contains(QStringLiteral("30")));
-  EXPECT_FALSE(Form->TruthTableGrid->viewport()->grab().isNull());
+  EXPECT_EQ(Form->Document().Names.size(), 31u);
+  EXPECT_EQ(Form->Table().RowCount(), 1);
+  EXPECT_TRUE(Form->Table().Message().contains(QStringLiteral("30")));
+  EXPECT_FALSE(Form->Table().viewport()->grab().isNull());
 }
 
 // Tree view.
@@ -245,7 +274,7 @@ class TreeTest : public FormTest {
 protected:
   QImage Show(const QString& text) {
     Form->SetEditorText(text);
-    Form->DockTabSet1->Select(1);
+    Form->SelectTab(TTab::Tree);
     return Form->VisibleViewPicture();
   }
 };
@@ -318,10 +347,10 @@ TEST_F(TreeTest, DeepestTreesPaint) {
     QString text =
         u.repeated(n) + QStringLiteral("b") + QStringLiteral(")").repeated(u.count(QChar('(')) * n);
     const QImage image = Show(text);
-    EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
+    EXPECT_EQ(StatusLine()->toPlainText(), QStringLiteral("Выражение составлено верно"));
     // Too deep for the box: it scrolls, and the picture is what is in view.
-    EXPECT_EQ(image.size(), Form->TreePaintBox->viewport()->size());
-    EXPECT_GT(Form->TreePaintBox->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(image.size(), Form->Tree().viewport()->size());
+    EXPECT_GT(Form->Tree().verticalScrollBar()->maximum(), 0);
   }
 }
 
@@ -330,7 +359,7 @@ TEST_F(TreeTest, TreeWiderThanTheBoxScrollsAndZooms) {
   for (int i = 0; i < 400; ++i)
     text += QStringLiteral(" | a");
   const QImage image = Show(text);
-  TTreeView* view = Form->TreePaintBox;
+  TTreeView* view = &Form->Tree();
   EXPECT_EQ(image.size(), view->viewport()->size());
   QScrollBar* bar = view->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
@@ -344,7 +373,7 @@ TEST_F(TreeTest, TreeWiderThanTheBoxScrollsAndZooms) {
   bar->setValue(0);
   const QImage left = view->Picture();
   bar->setValue(bar->maximum());
-  Form->CopyToClipboardButtonClick();
+  QTest::mouseClick(CopyPictureButton(), Qt::LeftButton);
   const QImage copied = QGuiApplication::clipboard()->image();
   EXPECT_EQ(copied.size(), view->viewport()->size());
   EXPECT_NE(copied, left);
@@ -360,10 +389,10 @@ TEST_F(TreeTest, TreeWiderThanTheBoxScrollsAndZooms) {
   EXPECT_DOUBLE_EQ(view->Zoom(), 1 / 1.5625);
   const int zoomedOut = bar->maximum();
   EXPECT_LT(zoomedOut, static_cast<int>(view->ContentSize().width()));
-  Form->ExpressionEdit->setFocus();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_0, Qt::ControlModifier);
+  Form->Editor().setFocus();
+  QTest::keyClick(&Form->Editor(), Qt::Key_0, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(view->Zoom(), 1.0);
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), text); // the editor got no 0
+  EXPECT_EQ(Form->Editor().toPlainText(), text); // the editor got no 0
 }
 
 } // namespace

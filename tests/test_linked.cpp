@@ -14,9 +14,9 @@ class LinkedTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->Timer1->stop();
+    RecomposeTimer()->stop();
   }
-  QString RowStatus() { return Form->RowStatus->text(); }
+  QString RowStatus() { return RowStatusLabel()->text(); }
   // Whether colour shows anywhere in the box of image around (x, y).
   static bool Near(const QImage& image, int x, int y, int reach, QColor colour) {
     for (int dy = -reach; dy <= reach; ++dy)
@@ -29,8 +29,8 @@ protected:
   // A point inside the given circle only: the middle of the stretch of such
   // points on the ray from the picture's centre through the circle's centre.
   QPoint InsideOnly(int circle) {
-    const TCircles& circles = Form->Document->Circles;
-    const QPointF centre(Form->DiagramPaintBox->width() / 2, Form->DiagramPaintBox->height() / 2);
+    const TCircles& circles = Form->Document().Circles;
+    const QPointF centre(Form->Diagram().width() / 2, Form->Diagram().height() / 2);
     QPointF ray = QPointF(circles[circle].X, circles[circle].Y) - centre;
     ray /= std::hypot(ray.x(), ray.y());
     int first = -1, last = -1;
@@ -50,15 +50,15 @@ protected:
 
 TEST_F(LinkedTest, TableClicksAndArrowsSelectARowAndTheStatusReadsIt) {
   Form->SetEditorText(QStringLiteral("a & b | c"));
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   const TRect cell = grid->CellRect(1, 6); // row number 5: a = 1, b = 0, c = 1
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                     QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-  EXPECT_EQ(Form->Document->SelectedRow(), 5);
+  EXPECT_EQ(Form->Document().SelectedRow(), 5);
   EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0, c = 1 → истина"));
   QTest::keyClick(grid, Qt::Key_Down);
-  EXPECT_EQ(Form->Document->SelectedRow(), 6);
+  EXPECT_EQ(Form->Document().SelectedRow(), 6);
   EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 1, c = 0 → истина"));
   QTest::keyClick(grid, Qt::Key_Up);
   QTest::keyClick(grid, Qt::Key_Up);
@@ -75,10 +75,10 @@ TEST_F(LinkedTest, TableClicksAndArrowsSelectARowAndTheStatusReadsIt) {
 // click collapses it.
 TEST_F(LinkedTest, ShiftRangeSurvivesTheDocumentAndAPlainClickCollapsesIt) {
   Form->SetEditorText(QStringLiteral("a | b"));
-  Form->Timer1Timer();
+  Form->Diagram().ComposeNow();
   const QPoint onlyA = InsideOnly(0);
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   auto click = [grid](int row, Qt::KeyboardModifiers modifiers = {}) {
     const TRect cell = grid->CellRect(1, row);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
@@ -90,8 +90,8 @@ TEST_F(LinkedTest, ShiftRangeSurvivesTheDocumentAndAPlainClickCollapsesIt) {
   EXPECT_EQ(grid->Selection().Top, 1);
   EXPECT_EQ(grid->Selection().Bottom, 3);
   EXPECT_EQ(grid->CurrentRow(), 3);
-  EXPECT_EQ(Form->Document->SelectedRow(), 2);
-  EXPECT_EQ(Form->Document->AnchorRow(), 0);
+  EXPECT_EQ(Form->Document().SelectedRow(), 2);
+  EXPECT_EQ(Form->Document().AnchorRow(), 0);
   EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0 → истина"));
   // The rows of the range are tinted in the margin of their cells, the current
   // one framed as well; the row below is neither.
@@ -105,34 +105,34 @@ TEST_F(LinkedTest, ShiftRangeSurvivesTheDocumentAndAPlainClickCollapsesIt) {
       EXPECT_EQ(At(table, cell.Left + 20, cell.Top) == SelectionColor, row == 3);
     }
   // The diagram marks the current row's zone: inside a, outside b.
-  Form->DockTabSet1->Select(0);
-  EXPECT_TRUE(Near(Form->VisibleViewPicture(), onlyA.x(), onlyA.y(), 4, SelectionColor));
-  Form->DockTabSet1->Select(2);
+  Form->SelectTab(TTab::Diagram);
+  EXPECT_TRUE(Near(Form->VisibleViewPicture(true), onlyA.x(), onlyA.y(), 4, SelectionColor));
+  Form->SelectTab(TTab::Table);
   // A new formula over the same variables keeps the range; Shift+Down
   // then extends it from the same anchor.
   Form->SetEditorText(QStringLiteral("a | b | a"));
   QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_EQ(Form->Document->FirstSelectedRow(), 0);
-  EXPECT_EQ(Form->Document->SelectedRowCount(), 4);
+  EXPECT_EQ(Form->Document().FirstSelectedRow(), 0);
+  EXPECT_EQ(Form->Document().SelectedRowCount(), 4);
   // A plain click leaves one row, and so does a plain arrow.
   click(2);
   EXPECT_EQ(grid->Selection().Top, 2);
   EXPECT_EQ(grid->Selection().Bottom, 2);
-  EXPECT_EQ(Form->Document->SelectedRowCount(), 1);
+  EXPECT_EQ(Form->Document().SelectedRowCount(), 1);
   click(4, Qt::ShiftModifier);
-  EXPECT_EQ(Form->Document->SelectedRowCount(), 3);
+  EXPECT_EQ(Form->Document().SelectedRowCount(), 3);
   QTest::keyClick(grid, Qt::Key_Up);
-  EXPECT_EQ(Form->Document->SelectedRowCount(), 1);
-  EXPECT_EQ(Form->Document->SelectedRow(), 2);
+  EXPECT_EQ(Form->Document().SelectedRowCount(), 1);
+  EXPECT_EQ(Form->Document().SelectedRow(), 2);
   // A row chosen on the diagram starts afresh from there.
   click(1, Qt::ShiftModifier);
-  Form->Document->SelectRow(1);
+  Form->Document().SelectRow(1);
   EXPECT_EQ(grid->Selection().Top, 2);
   EXPECT_EQ(grid->Selection().Bottom, 2);
   // Esc clears the document's selection and leaves the grid no range.
   click(4, Qt::ShiftModifier);
   QTest::keyClick(grid, Qt::Key_Escape);
-  EXPECT_EQ(Form->Document->SelectedRowCount(), 0);
+  EXPECT_EQ(Form->Document().SelectedRowCount(), 0);
   EXPECT_EQ(grid->Selection().Top, grid->Selection().Bottom);
   const TRect cleared = grid->CellRect(0, 3);
   EXPECT_EQ(At(grid->viewport()->grab().toImage(), cleared.Left + 2, cleared.Top + 12),
@@ -142,8 +142,8 @@ TEST_F(LinkedTest, ShiftRangeSurvivesTheDocumentAndAPlainClickCollapsesIt) {
 // Each key of a range, from row number 5 of 64 with 8 rows a page at most.
 TEST_F(LinkedTest, ShiftKeysExtendTheRangeFromItsAnchor) {
   Form->SetEditorText(QStringLiteral("a & b & c & d & e & f"));
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   const std::int64_t page = grid->VisibleRowCount();
   const struct {
     const char* Name;
@@ -160,11 +160,11 @@ TEST_F(LinkedTest, ShiftKeysExtendTheRangeFromItsAnchor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form->Document->SelectRow(5);
+    Form->Document().SelectRow(5);
     QTest::keyClick(grid, c.Key, Qt::ShiftModifier);
-    EXPECT_EQ(Form->Document->AnchorRow(), 5);
-    EXPECT_EQ(Form->Document->FirstSelectedRow(), c.First);
-    EXPECT_EQ(Form->Document->SelectedRowCount(), c.Count);
+    EXPECT_EQ(Form->Document().AnchorRow(), 5);
+    EXPECT_EQ(Form->Document().FirstSelectedRow(), c.First);
+    EXPECT_EQ(Form->Document().SelectedRowCount(), c.Count);
     EXPECT_EQ(grid->Selection().Top, c.First + 1);
     EXPECT_EQ(grid->Selection().Bottom, c.First + c.Count);
     // The current row is in view.
@@ -175,8 +175,8 @@ TEST_F(LinkedTest, ShiftKeysExtendTheRangeFromItsAnchor) {
 
 TEST_F(LinkedTest, TreeBadgesCarryTheirValuesOnTheSelectedRow) {
   Form->SetEditorText(QStringLiteral("a & b & c"));
-  Form->DockTabSet1->Select(1);
-  const QImage plain = Form->VisibleViewPicture();
+  Form->SelectTab(TTab::Tree);
+  const QImage plain = Form->VisibleViewPicture(true);
   const int ux = plain.width() / 6, uy = plain.height() / 4;
   struct Badge {
     const char* name;
@@ -193,8 +193,8 @@ TEST_F(LinkedTest, TreeBadgesCarryTheirValuesOnTheSelectedRow) {
     EXPECT_FALSE(Near(plain, b.x + 22, b.y - 22, 14, zero));
   }
   // a = 1, b = 1, c = 0: both ands of a and b hold, the root does not.
-  Form->Document->SelectRow(6);
-  const QImage marked = Form->VisibleViewPicture();
+  Form->Document().SelectRow(6);
+  const QImage marked = Form->VisibleViewPicture(true);
   const bool values[] = {false, true, true, true, false};
   for (std::size_t i = 0; i < std::size(badges); ++i) {
     SCOPED_TRACE(badges[i].name);
@@ -206,30 +206,32 @@ TEST_F(LinkedTest, TreeBadgesCarryTheirValuesOnTheSelectedRow) {
 
 TEST_F(LinkedTest, DiagramMarksTheZoneOfTheSelectedRow) {
   Form->SetEditorText(QStringLiteral("a | b"));
-  Form->Timer1Timer();
+  Form->Diagram().ComposeNow();
   const QPoint onlyA = InsideOnly(0), onlyB = InsideOnly(1);
   // a = 1, b = 0: inside a, outside b; on the truth colour there.
-  Form->Document->SelectRow(2);
-  const QImage image = Form->VisibleViewPicture();
+  Form->Document().SelectRow(2);
+  const QImage image = Form->VisibleViewPicture(true);
   EXPECT_TRUE(Near(image, onlyA.x(), onlyA.y(), 4, SelectionColor));
   EXPECT_FALSE(Near(image, onlyB.x(), onlyB.y(), 4, SelectionColor));
   EXPECT_TRUE(Near(image, onlyA.x(), onlyA.y(), 4, QColor(175, 175, 255)));
+  // A plain copy leaves the mark out.
+  EXPECT_FALSE(Near(Form->VisibleViewPicture(), onlyA.x(), onlyA.y(), 4, SelectionColor));
   // a = 0, b = 0: everything outside both circles, on white.
-  Form->Document->SelectRow(0);
-  const QImage outside = Form->VisibleViewPicture();
+  Form->Document().SelectRow(0);
+  const QImage outside = Form->VisibleViewPicture(true);
   EXPECT_TRUE(Near(outside, 20, 20, 4, SelectionColor));
   EXPECT_FALSE(Near(outside, onlyA.x(), onlyA.y(), 4, SelectionColor));
   // Esc clears the selection and the mark.
-  Form->ExpressionEdit->setFocus();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Escape);
-  EXPECT_EQ(Form->Document->SelectedRow(), -1);
-  EXPECT_FALSE(Near(Form->VisibleViewPicture(), 20, 20, 4, SelectionColor));
+  Form->Editor().setFocus();
+  QTest::keyClick(&Form->Editor(), Qt::Key_Escape);
+  EXPECT_EQ(Form->Document().SelectedRow(), -1);
+  EXPECT_FALSE(Near(Form->VisibleViewPicture(true), 20, 20, 4, SelectionColor));
 }
 
 TEST_F(LinkedTest, HoverShowsThePointsRowAndAClickSelectsIt) {
   // Six variables: 64 rows, so the table must scroll to show the chosen one.
   Form->SetEditorText(QStringLiteral("a & b & c & d & e & f"));
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   const QPoint onlyC = InsideOnly(2);
   QTest::mouseMove(box, onlyC);
   EXPECT_EQ(RowStatus(), QStringLiteral("a = 0, b = 0, c = 1, d = 0, e = 0, f = 0 → ложь"));
@@ -237,47 +239,47 @@ TEST_F(LinkedTest, HoverShowsThePointsRowAndAClickSelectsIt) {
   QTest::mouseMove(box, centre);
   EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 1, c = 1, d = 1, e = 1, f = 1 → истина"));
   QTest::mouseClick(box, Qt::LeftButton, {}, centre);
-  EXPECT_EQ(Form->Document->SelectedRow(), 63);
-  TDrawGrid* grid = Form->TruthTableGrid;
-  Form->DockTabSet1->Select(2);
+  EXPECT_EQ(Form->Document().SelectedRow(), 63);
+  TDrawGrid* grid = &Form->Table();
+  Form->SelectTab(TTab::Table);
   EXPECT_EQ(grid->CurrentRow(), 64);
   EXPECT_LE(grid->TopRow(), 64);
   EXPECT_LT(64, grid->TopRow() + grid->VisibleRowCount());
   // A drag is not a click: the selection stays.
-  Form->DockTabSet1->Select(0);
+  Form->SelectTab(TTab::Diagram);
   QTest::mousePress(box, Qt::LeftButton, {}, onlyC);
   QTest::mouseMove(box, onlyC + QPoint(30, 0));
   QTest::mouseRelease(box, Qt::LeftButton, {}, onlyC + QPoint(30, 0));
-  EXPECT_EQ(Form->Document->SelectedRow(), 63);
+  EXPECT_EQ(Form->Document().SelectedRow(), 63);
 }
 
 TEST_F(LinkedTest, SelectionSurvivesTypingWhileTheVariablesStay) {
-  Form->Document->SelectRow(5);
-  Form->ExpressionEdit->setFocus();
-  Form->ExpressionEdit->moveCursor(QTextCursor::End);
-  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral(" | a"));
-  EXPECT_EQ(Form->Document->SelectedRow(), 5);
+  Form->Document().SelectRow(5);
+  Form->Editor().setFocus();
+  Form->Editor().moveCursor(QTextCursor::End);
+  QTest::keyClicks(&Form->Editor(), QStringLiteral(" | a"));
+  EXPECT_EQ(Form->Document().SelectedRow(), 5);
   EXPECT_EQ(RowStatus(), QStringLiteral("a = 1, b = 0, c = 1 → истина"));
-  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral(" &")); // an error keeps it too
-  EXPECT_EQ(Form->Document->SelectedRow(), 5);
-  QTest::keyClicks(Form->ExpressionEdit, QStringLiteral(" d"));
-  EXPECT_EQ(Form->Document->SelectedRow(), -1);
+  QTest::keyClicks(&Form->Editor(), QStringLiteral(" &")); // an error keeps it too
+  EXPECT_EQ(Form->Document().SelectedRow(), 5);
+  QTest::keyClicks(&Form->Editor(), QStringLiteral(" d"));
+  EXPECT_EQ(Form->Document().SelectedRow(), -1);
   EXPECT_EQ(RowStatus(), QString());
 }
 
 TEST_F(LinkedTest, LeavingTheDiagramClearsTheHover) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   const QPoint onlyA = InsideOnly(0);
   QTest::mouseMove(box, onlyA);
-  ASSERT_TRUE(Form->Document->HoverSet[0]);
-  const TCircle& a = Form->Document->Circles[0];
+  ASSERT_TRUE(Form->Document().HoverSet[0]);
+  const TCircle& a = Form->Document().Circles[0];
   // The thick outline reaches two pixels outside the thin one.
   const QPoint rim(a.X - a.Radius - 2, a.Y);
-  EXPECT_EQ(At(Form->VisibleViewPicture(), rim.x(), rim.y()), QColor(128, 128, 192));
+  EXPECT_EQ(At(Form->VisibleViewPicture(true), rim.x(), rim.y()), QColor(128, 128, 192));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(box, &leave);
-  EXPECT_TRUE(Form->Document->HoverSet.none());
-  EXPECT_EQ(At(Form->VisibleViewPicture(), rim.x(), rim.y()), QColor(Qt::white));
+  EXPECT_TRUE(Form->Document().HoverSet.none());
+  EXPECT_EQ(At(Form->VisibleViewPicture(true), rim.x(), rim.y()), QColor(Qt::white));
   EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -18,15 +18,15 @@ class MendTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->Timer1->stop();
+    RecomposeTimer()->stop();
   }
-  QString Status() { return Form->ErrorEdit->toPlainText(); }
+  QString Status() { return StatusLine()->toPlainText(); }
 };
 
 TEST_F(MendTest, FocusFrameNeverLandsOnTheHeader) {
   Form->SetEditorText(QStringLiteral("a & b & c & d & e"));
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   grid->setFocus();
   grid->SetCurrent(0, 5);
   // The current row one above the first visible row.
@@ -46,28 +46,28 @@ TEST_F(MendTest, SmallestWindowKeepsTheControlsApart) {
   const QSize client = Form->centralWidget()->size();
   EXPECT_GT(client.width(), 300);
   EXPECT_GT(client.height(), 200);
-  auto apart = [](QWidget* left, QWidget* right) {
-    return left->geometry().right() < right->geometry().left();
+  auto apart = [this](QWidget* left, QWidget* right) {
+    return InClient(left).right() < InClient(right).left();
   };
-  EXPECT_TRUE(apart(Form->ExpressionEdit, Form->ClearButton));
-  EXPECT_TRUE(apart(Form->Label2, Form->ErrorEdit));
-  EXPECT_TRUE(apart(Form->StatusLabel, Form->CheckBox1));
-  Form->Timer1Timer(); // the longer status text
-  EXPECT_TRUE(apart(Form->StatusLabel, Form->CheckBox1));
-  EXPECT_LE(Form->DockTabSet1->sizeHint().width(), Form->DockTabSet1->width());
-  EXPECT_LT(Form->DiagramPaintBox->geometry().bottom(), Form->CheckBox1->geometry().top());
-  EXPECT_GT(Form->DiagramPaintBox->height(), 100);
+  EXPECT_TRUE(apart(&Form->Editor(), ClearButton()));
+  EXPECT_TRUE(apart(StatusCaption(), StatusLine()));
+  EXPECT_TRUE(apart(DiagramHint(), ComposeAtOnce()));
+  Form->Diagram().ComposeNow(); // the longer status text
+  EXPECT_TRUE(apart(DiagramHint(), ComposeAtOnce()));
+  EXPECT_LE(Tabs()->sizeHint().width(), Tabs()->width());
+  EXPECT_LT(InClient(&Form->Diagram()).bottom(), InClient(ComposeAtOnce()).top());
+  EXPECT_GT(Form->Diagram().height(), 100);
 }
 
 TEST_F(MendTest, LongLabelStaysInsideTheDiagram) {
   const QString name = QStringLiteral("averyveryverylongvariablename");
   Form->SetEditorText(name);
-  Form->Timer1Timer();
-  const QImage& bitmap = Form->DiagramPaintBox->Bitmap->Image();
+  Form->Diagram().ComposeNow();
+  const QImage& bitmap = Form->Diagram().Bitmap->Image();
   // The whole label is there: as many dark pixels as the name drawn alone.
   QImage alone(bitmap.width(), 60, QImage::Format_RGB32);
   TCanvas canvas(alone);
-  canvas.SetFont(Form->DiagramPaintBox->Bitmap->Canvas().Font());
+  canvas.SetFont(Form->Diagram().Bitmap->Canvas().Font());
   canvas.SetBrushColor(Qt::white);
   canvas.FillRect({0, 0, alone.width(), alone.height()});
   canvas.TextOut(5, 5, name);
@@ -85,8 +85,8 @@ TEST_F(MendTest, LongLabelStaysInsideTheDiagram) {
 TEST_F(MendTest, ShortenedHeaderEndsWithAnEllipsis) {
   const QString name = QStringLiteral("averyveryverylongname");
   Form->SetEditorText(name + QStringLiteral(" | b"));
-  Form->DockTabSet1->Select(2);
-  TDrawGrid* grid = Form->TruthTableGrid;
+  Form->SelectTab(TTab::Table);
+  TDrawGrid* grid = &Form->Table();
   const TRect cell = grid->CellRect(0, 0);
   const QImage image = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // The longest start of the name that fits with the ellipsis, drawn as the header draws it.
@@ -109,22 +109,22 @@ TEST_F(MendTest, ShortenedHeaderEndsWithAnEllipsis) {
 }
 
 TEST_F(MendTest, AfterAnErrorTheViewsSayTheyShowTheLastValidFormula) {
-  EXPECT_FALSE(Form->StaleLabel->isVisible());
+  EXPECT_FALSE(StaleNote()->isVisible());
   Form->SetEditorText(QStringLiteral("a & b &"));
-  EXPECT_TRUE(Form->StaleLabel->isVisible());
-  EXPECT_EQ(Form->StaleLabel->text(), QStringLiteral("показана последняя верная формула"));
+  EXPECT_TRUE(StaleNote()->isVisible());
+  EXPECT_EQ(StaleNote()->text(), QStringLiteral("показана последняя верная формула"));
   // It lies over the views' area, in every view but the manual.
-  const QRect views = Form->DiagramPaintBox->geometry();
-  EXPECT_TRUE(views.contains(Form->StaleLabel->geometry()));
+  const QRect views = InClient(&Form->Diagram());
+  EXPECT_TRUE(views.contains(InClient(StaleNote())));
   for (int tab : {1, 2}) {
-    Form->DockTabSet1->Select(tab);
-    EXPECT_TRUE(Form->StaleLabel->isVisible()) << tab;
+    Tabs()->Select(tab);
+    EXPECT_TRUE(StaleNote()->isVisible()) << tab;
   }
-  Form->DockTabSet1->Select(3);
-  EXPECT_FALSE(Form->StaleLabel->isVisible());
-  Form->DockTabSet1->Select(0);
+  Form->SelectTab(TTab::Help);
+  EXPECT_FALSE(StaleNote()->isVisible());
+  Form->SelectTab(TTab::Diagram);
   Form->SetEditorText(QStringLiteral("a & b"));
-  EXPECT_FALSE(Form->StaleLabel->isVisible());
+  EXPECT_FALSE(StaleNote()->isVisible());
 }
 
 TEST_F(MendTest, CommonMistakesGetAHintAfterTheMessage) {
@@ -149,8 +149,8 @@ TEST_F(MendTest, CommonMistakesGetAHintAfterTheMessage) {
     SCOPED_TRACE(c.name);
     QMimeData data;
     data.setText(QString::fromUtf8(c.text));
-    Form->ExpressionEdit->selectAll();
-    Form->ExpressionEdit->insertFromMimeData(&data);
+    Form->Editor().selectAll();
+    Form->Editor().insertFromMimeData(&data);
     EXPECT_EQ(Status(), QString::fromUtf8(c.status));
   }
 }
@@ -187,7 +187,7 @@ TEST_F(MendTest, LettersStandEvenly) {
     EXPECT_LE(widest, 1);
   }
   // The drop-down menus use the face of the menu bar.
-  for (QMenu* menu : {Form->N1, Form->N2})
+  for (QMenu* menu : {Form->Actions().Formula, Form->Actions().Examples})
     EXPECT_EQ(menu->font().family(), face.family());
 }
 

@@ -18,28 +18,28 @@ namespace {
 class ShellTest : public FormTest {
 protected:
   void ExpectShown(int tab) {
-    EXPECT_EQ(Form->DockTabSet1->currentIndex(), tab);
-    EXPECT_EQ(Form->DiagramPaintBox->isVisible(), tab == 0);
-    EXPECT_EQ(Form->CheckBox1->isVisible(), tab == 0);
-    EXPECT_EQ(Form->StatusLabel->isVisible(), tab == 0);
-    EXPECT_EQ(Form->TreePaintBox->isVisible(), tab == 1);
-    EXPECT_EQ(Form->TruthTableGrid->isVisible(), tab == 2);
-    EXPECT_EQ(Form->DescriptionText->isVisible(), tab == 3);
+    EXPECT_EQ(static_cast<int>(Form->Tab()), tab);
+    EXPECT_EQ(Form->Diagram().isVisible(), tab == 0);
+    EXPECT_EQ(ComposeAtOnce()->isVisible(), tab == 0);
+    EXPECT_EQ(DiagramHint()->isVisible(), tab == 0);
+    EXPECT_EQ(Form->Tree().isVisible(), tab == 1);
+    EXPECT_EQ(Form->Table().isVisible(), tab == 2);
+    EXPECT_EQ(Form->Help().isVisible(), tab == 3);
   }
 };
 
 TEST_F(ShellTest, CtrlTabCyclesForwardAndCtrlShiftTabBackward) {
-  Form->ExpressionEdit->setFocus();
+  Form->Editor().setFocus();
   for (int expected : {1, 2, 3, 0}) {
-    QTest::keyClick(Form->ExpressionEdit, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(&Form->Editor(), Qt::Key_Tab, Qt::ControlModifier);
     ExpectShown(expected);
   }
   for (int expected : {3, 2, 1, 0}) {
-    QTest::keyClick(Form->ExpressionEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&Form->Editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     ExpectShown(expected);
   }
   // Consumed: the editor got no tab character.
-  EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QStringLiteral("a & b & c"));
+  EXPECT_EQ(Form->Editor().toPlainText(), QStringLiteral("a & b & c"));
 }
 
 // Counts the key presses that reach a control.
@@ -57,82 +57,81 @@ public:
 
 TEST_F(ShellTest, EnterWithoutCtrlReachesTheEditor) {
   TKeyCounter counter(Qt::Key_Return);
-  Form->ExpressionEdit->installEventFilter(&counter);
-  Form->ExpressionEdit->setFocus();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return);
+  Form->Editor().installEventFilter(&counter);
+  Form->Editor().setFocus();
+  QTest::keyClick(&Form->Editor(), Qt::Key_Return);
   EXPECT_EQ(counter.Count, 1);
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(&Form->Editor(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(counter.Count, 1); // the copy command consumed it
-  Form->ExpressionEdit->removeEventFilter(&counter);
+  Form->Editor().removeEventFilter(&counter);
 }
 
 TEST_F(ShellTest, TabCharacterInTheEditorTogglesBetweenTheFirstTwoTabs) {
-  Form->ExpressionEdit->setFocus();
+  Form->Editor().setFocus();
   struct Case {
     int from, to;
   } cases[] = {{2, 1}, {3, 0}, {0, 1}, {1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
-    Form->DockTabSet1->Select(c.from);
-    Form->ExpressionEdit->setFocus();
-    const QString before = Form->ExpressionEdit->toPlainText();
-    QTest::keyClick(Form->ExpressionEdit, Qt::Key_Tab);
+    Tabs()->Select(c.from);
+    Form->Editor().setFocus();
+    const QString before = Form->Editor().toPlainText();
+    QTest::keyClick(&Form->Editor(), Qt::Key_Tab);
     ExpectShown(c.to);
     // The character still goes on to the editor.
-    EXPECT_EQ(Form->ExpressionEdit->toPlainText().count(QChar('\t')),
-              before.count(QChar('\t')) + 1);
+    EXPECT_EQ(Form->Editor().toPlainText().count(QChar('\t')), before.count(QChar('\t')) + 1);
   }
 }
 
 TEST_F(ShellTest, CopyOnTheDiagramTabPutsThePaintBoxPicture) {
   QGuiApplication::clipboard()->clear();
-  Form->ExpressionEdit->setFocus();
-  QTest::keyClick(Form->ExpressionEdit, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+  Form->Editor().setFocus();
+  QTest::keyClick(&Form->Editor(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
   const QImage image = QGuiApplication::clipboard()->image();
-  ASSERT_EQ(image.size(), Form->DiagramPaintBox->size());
+  ASSERT_EQ(image.size(), Form->Diagram().size());
   EXPECT_EQ(At(image, image.width() / 2, image.height() / 2), QColor(175, 175, 255));
   EXPECT_EQ(At(image, 1, 1), QColor(Qt::white));
 }
 
 TEST_F(ShellTest, CopyButtonOnTheHelpTabPutsTheTruthTable) {
-  Form->DockTabSet1->Select(3);
+  Form->SelectTab(TTab::Help);
   QGuiApplication::clipboard()->clear();
-  QTest::mouseClick(Form->CopyToClipboardButton, Qt::LeftButton);
+  QTest::mouseClick(CopyPictureButton(), Qt::LeftButton);
   const QImage image = QGuiApplication::clipboard()->image();
-  ASSERT_EQ(image.size(), Form->TruthTableGrid->size());
+  ASSERT_EQ(image.size(), Form->Table().size());
   // Inside the 2-pixel frame: the first header cell's pale green, and the
   // last row's result "истина" in purple.
   EXPECT_EQ(At(image, 4, 4), QColor(192, 220, 192));
-  const TRect last = Form->TruthTableGrid->CellRect(3, 8);
+  const TRect last = Form->Table().CellRect(3, 8);
   EXPECT_EQ(At(image, 2 + last.Left + 5, 2 + last.Top + 5), QColor(128, 96, 192));
 }
 
 TEST_F(ShellTest, CopiedTreeHasThePaintBoxSizeAfterAResize) {
-  Form->DockTabSet1->Select(1);
+  Form->SelectTab(TTab::Tree);
   Form->resize(Form->size() + QSize(50, 30));
   QApplication::processEvents();
-  Form->CopyToClipboardButtonClick();
+  QTest::mouseClick(CopyPictureButton(), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(682, 433));
 }
 
 TEST_F(ShellTest, ExamplesFillTheEditorAndKeepTheTab) {
-  Form->DockTabSet1->Select(2);
+  Form->SelectTab(TTab::Table);
   const struct {
     QAction* item;
     const char* text;
-  } cases[] = {{Form->N1AandBandC1, "A and B and C"},
-               {Form->N2AxorBxorC1, "A xor B xor C"},
-               {Form->N4AandBorC1, "A and (B or C)"},
-               {Form->N3ABandCD1, "not ((A->B) and (C->D) and (E->F))"},
-               {Form->N5notcandaxorborbequc1, "(not c) and (a xor b) or (b equ c)"}};
+  } cases[] = {{Form->Actions().Example[0], "A and B and C"},
+               {Form->Actions().Example[1], "A xor B xor C"},
+               {Form->Actions().Example[2], "A and (B or C)"},
+               {Form->Actions().Example[3], "not ((A->B) and (C->D) and (E->F))"},
+               {Form->Actions().Example[4], "(not c) and (a xor b) or (b equ c)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     c.item->trigger();
-    EXPECT_EQ(Form->ExpressionEdit->toPlainText(), QString::fromUtf8(c.text));
-    EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
+    EXPECT_EQ(Form->Editor().toPlainText(), QString::fromUtf8(c.text));
+    EXPECT_EQ(StatusLine()->toPlainText(), QStringLiteral("Выражение составлено верно"));
     ExpectShown(2);
   }
-  EXPECT_EQ(Form->Document->Names, (TNames{"c", "a", "b"}));
+  EXPECT_EQ(Form->Document().Names, (TNames{"c", "a", "b"}));
 }
 
 TEST_F(ShellTest, LinksSelectTabsByTheirFirstCharacter) {
@@ -143,22 +142,22 @@ TEST_F(ShellTest, LinksSelectTabsByTheirFirstCharacter) {
                {"", 1, 3},  {"#grammar", 0, 3}, {"x", 2, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
-    Form->DockTabSet1->Select(c.from);
-    Form->DescriptionTextURLClick(QString::fromUtf8(c.link));
+    Tabs()->Select(c.from);
+    OpenHelpLink(Form->Help(), QString::fromUtf8(c.link));
     ExpectShown(c.to);
   }
 }
 
 TEST_F(ShellTest, ExitClosesTheWindow) {
-  Form->N4->trigger();
+  Form->Actions().Exit->trigger();
   EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(ShellTest, HelpManualLoadsReadOnlyWithItsIllustrations) {
   // The manual arrives after the window is shown.
-  QTRY_VERIFY_WITH_TIMEOUT(!Form->DescriptionText->document()->isEmpty(), 20000);
-  QTextDocument* document = Form->DescriptionText->document();
-  EXPECT_TRUE(Form->DescriptionText->isReadOnly());
+  QTRY_VERIFY_WITH_TIMEOUT(!Form->Help().document()->isEmpty(), 20000);
+  QTextDocument* document = Form->Help().document();
+  EXPECT_TRUE(Form->Help().isReadOnly());
   EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("Таблица истинности")));
   int images = 0, drawn = 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -180,8 +179,8 @@ TEST_F(ShellTest, HelpManualLoadsReadOnlyWithItsIllustrations) {
   EXPECT_GE(images, 20);
   EXPECT_EQ(drawn, images);
   // Following an internal link stays on the help tab.
-  Form->DockTabSet1->Select(3);
-  Form->DescriptionTextURLClick(QStringLiteral("#table"));
+  Form->SelectTab(TTab::Help);
+  OpenHelpLink(Form->Help(), QStringLiteral("#table"));
   ExpectShown(3);
 }
 

@@ -40,7 +40,7 @@ class StressTest : public FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    Form->Timer1->stop();
+    RecomposeTimer()->stop();
     // The manual is not what these cases exercise; load it first so its
     // memory counts in the starting level.
     QApplication::processEvents();
@@ -49,9 +49,9 @@ protected:
   void TearDown() override {
     // Responsive: a plain keystroke still goes through the whole flow.
     Form->SetEditorText(QStringLiteral("a | b"));
-    EXPECT_EQ(Form->ErrorEdit->toPlainText(), QStringLiteral("Выражение составлено верно"));
-    EXPECT_EQ(Form->Document->Names, (TNames{"a", "b"}));
-    Form->Timer1Timer();
+    EXPECT_EQ(StatusLine()->toPlainText(), QStringLiteral("Выражение составлено верно"));
+    EXPECT_EQ(Form->Document().Names, (TNames{"a", "b"}));
+    Form->Diagram().ComposeNow();
     // What the test put on the clipboard is the test's, not the program's.
     QGuiApplication::clipboard()->clear();
     QApplication::processEvents();
@@ -69,9 +69,9 @@ protected:
   }
   void Paste(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
-    Form->ExpressionEdit->setFocus();
-    Form->ExpressionEdit->selectAll();
-    QTest::keyClick(Form->ExpressionEdit, Qt::Key_V, Qt::ControlModifier);
+    Form->Editor().setFocus();
+    Form->Editor().selectAll();
+    QTest::keyClick(&Form->Editor(), Qt::Key_V, Qt::ControlModifier);
   }
   double Before = 0;
 };
@@ -120,37 +120,36 @@ TEST_F(StressTest, HugePastes) {
     timer.start();
     Paste(c.text);
     std::printf("%s: %lld ms\n", c.name, static_cast<long long>(timer.elapsed()));
-    EXPECT_EQ(Form->ErrorEdit->toPlainText() == QStringLiteral("Выражение составлено верно"),
-              c.valid)
-        << Form->ErrorEdit->toPlainText().toStdString();
-    EXPECT_FALSE(Form->ErrorEdit->toPlainText().isEmpty());
+    EXPECT_EQ(StatusLine()->toPlainText() == QStringLiteral("Выражение составлено верно"), c.valid)
+        << StatusLine()->toPlainText().toStdString();
+    EXPECT_FALSE(StatusLine()->toPlainText().isEmpty());
   }
 }
 
 TEST_F(StressTest, TenThousandKeystrokes) {
-  Form->ExpressionEdit->setFocus();
-  QTextCursor end = Form->ExpressionEdit->textCursor();
+  Form->Editor().setFocus();
+  QTextCursor end = Form->Editor().textCursor();
   end.movePosition(QTextCursor::End);
-  Form->ExpressionEdit->setTextCursor(end);
+  Form->Editor().setTextCursor(end);
   // Type, then take back, so the text stays short and every step re-parses.
   const QString keys = QStringLiteral(" | not (d -> e) & f = 1 ~ g$");
   for (int i = 0; i < 10000; ++i) {
     const QChar c = keys[i % keys.size()];
     if ((i / keys.size()) % 2 == 0)
-      QTest::keyClick(Form->ExpressionEdit, c.toLatin1());
+      QTest::keyClick(&Form->Editor(), c.toLatin1());
     else
-      QTest::keyClick(Form->ExpressionEdit, Qt::Key_Backspace);
+      QTest::keyClick(&Form->Editor(), Qt::Key_Backspace);
   }
-  EXPECT_FALSE(Form->ErrorEdit->toPlainText().isEmpty());
+  EXPECT_FALSE(StatusLine()->toPlainText().isEmpty());
 }
 
 TEST_F(StressTest, TenThousandDragSteps) {
-  QWidget* box = Form->DiagramPaintBox;
+  QWidget* box = &Form->Diagram();
   Form->SetEditorText(QStringLiteral("(a & b) | (c xor d) | not (e -> f)"));
   for (bool immediate : {false, true}) {
     SCOPED_TRACE(immediate);
-    Form->CheckBox1->setChecked(immediate);
-    const QPoint start(Form->Document->Circles[0].X, Form->Document->Circles[0].Y);
+    ComposeAtOnce()->setChecked(immediate);
+    const QPoint start(Form->Document().Circles[0].X, Form->Document().Circles[0].Y);
     QTest::mouseMove(box, QPoint(1, 1));
     QTest::mouseMove(box, start);
     QTest::mousePress(box, Qt::LeftButton, {}, start);
@@ -160,9 +159,9 @@ TEST_F(StressTest, TenThousandDragSteps) {
       QTest::mouseMove(box, p);
     }
     QTest::mouseRelease(box, Qt::LeftButton, {}, start);
-    EXPECT_TRUE(Form->ReorderButton->isEnabled());
-    Form->ReorderButtonClick();
-    EXPECT_EQ(Form->Document->Circles[0].OffsetX, 0);
+    EXPECT_TRUE(ResetCirclesButton()->isEnabled());
+    Form->Diagram().ResetCircles();
+    EXPECT_EQ(Form->Document().Circles[0].OffsetX, 0);
   }
 }
 
@@ -172,17 +171,17 @@ TEST_F(StressTest, ThreeHundredVariables) {
     text += (i ? QStringLiteral(" xor v") : QStringLiteral("v")) + QChar('a' + i % 26) +
             QChar('a' + i / 26);
   Form->SetEditorText(text);
-  ASSERT_EQ(Form->Document->Circles.size(), 300u);
-  Form->Timer1Timer();
-  QWidget* box = Form->DiagramPaintBox;
-  for (const TCircle& c : {Form->Document->Circles[0], Form->Document->Circles[299]}) {
+  ASSERT_EQ(Form->Document().Circles.size(), 300u);
+  Form->Diagram().ComposeNow();
+  QWidget* box = &Form->Diagram();
+  for (const TCircle& c : {Form->Document().Circles[0], Form->Document().Circles[299]}) {
     QTest::mouseMove(box, QPoint(c.X, c.Y));
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(c.X, c.Y));
     QTest::mouseMove(box, QPoint(c.X + 40, c.Y + 40));
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(c.X + 40, c.Y + 40));
   }
   for (int tab : {1, 2, 0}) {
-    Form->DockTabSet1->Select(tab);
+    Tabs()->Select(tab);
     EXPECT_FALSE(Form->VisibleViewPicture().isNull());
   }
 }
@@ -195,15 +194,15 @@ TEST_F(StressTest, WideTablesScrolledToBothEnds) {
       text += (i ? QStringLiteral(" & v") : QStringLiteral("v")) + QChar('a' + i % 26) +
               QChar('a' + i / 26);
     Form->SetEditorText(text);
-    Form->DockTabSet1->Select(2);
-    TDrawGrid* grid = Form->TruthTableGrid;
+    Form->SelectTab(TTab::Table);
+    TDrawGrid* grid = &Form->Table();
     for (int row : {grid->RowCount(), 0, grid->RowCount()})
       for (int col : {grid->ColCount(), 0}) {
         grid->SetTopRow(row);
         grid->SetLeftCol(col);
         grid->viewport()->repaint();
       }
-    Form->ExpressionEdit->setFocus();
+    Form->Editor().setFocus();
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     EXPECT_FALSE(grid->grab().isNull());
   }
@@ -214,12 +213,12 @@ TEST_F(StressTest, OddWindowSizesAndCopiesOnEveryTab) {
   for (QSize client : {Form->minimumSizeHint(), QSize(1, 1), QSize(4000, 3000), QSize(648, 537)}) {
     Form->resize(client + extra);
     QApplication::processEvents();
-    Form->Timer1Timer();
+    Form->Diagram().ComposeNow();
     for (int tab = 0; tab < 4; ++tab) {
-      Form->DockTabSet1->Select(tab);
-      Form->CopyToClipboardButtonClick();
+      Tabs()->Select(tab);
+      QTest::mouseClick(CopyPictureButton(), Qt::LeftButton);
       const QImage image = QGuiApplication::clipboard()->image();
-      if (tab < 2 && Form->DiagramPaintBox->width() > 0 && Form->DiagramPaintBox->height() > 0) {
+      if (tab < 2 && Form->Diagram().width() > 0 && Form->Diagram().height() > 0) {
         EXPECT_FALSE(image.isNull());
       }
     }

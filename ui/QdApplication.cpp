@@ -5,6 +5,9 @@
 #include <exception>
 #include <new>
 
+// Resources in a static library are registered by hand.
+static void InitResources() { Q_INIT_RESOURCE(quendle); }
+
 namespace qd {
 
 const QString ApplicationTitle = QStringLiteral("Логический калькулятор");
@@ -36,6 +39,7 @@ void TQuendleApplication::ShowError(const QString& message) {
 
 QFont LoadEmbeddedFonts() {
   static const bool loaded = [] {
+    InitResources();
     for (const char* name :
          {":/fonts/tahoma.ttf", ":/fonts/tahomabd.ttf", ":/fonts/LiberationMono-Regular.ttf",
           ":/fonts/LiberationMono-Bold.ttf"})

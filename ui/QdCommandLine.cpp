@@ -17,11 +17,10 @@
 #include "analysis/QdReport.h"
 #include "analysis/QdReportWriter.h"
 #include "analysis/QdTableWriter.h"
+#include "document/QdDocument.h"
 #include "parser/QdParser.h"
-#include "ui/QdForm.h"
-#include "views/QdDiagramView.h"
-#include "views/QdTableView.h"
-#include "views/QdTreeView.h"
+#include "ui/QdApplication.h"
+#include "views/QdPicture.h"
 
 namespace qd {
 
@@ -150,23 +149,6 @@ std::optional<QSize> PictureSize(const QString& text) {
   return size;
 }
 
-// Gives the view of tab the picture size: the diagram and the table by
-// their whole box, the tree by its viewport.
-void FitView(TQuendleForm& form, int tab, QSize size) {
-  if (tab == 0) {
-    form.DiagramPaintBox->resize(size);
-    form.DiagramPaintBox->FitBitmap();
-    form.ComposeDiagram(true);
-  } else if (tab == 1) {
-    // Scroll bars come and go with the size: settle in two steps.
-    for (int step = 0; step < 2; ++step)
-      form.TreePaintBox->resize(size + form.TreePaintBox->size() -
-                                form.TreePaintBox->viewport()->size());
-  } else {
-    form.TruthTableGrid->resize(size);
-  }
-}
-
 int Picture(const QCommandLineParser& parser, const QString& argument) {
   static const QStringList Views = {QStringLiteral("diagram"), QStringLiteral("tree"),
                                     QStringLiteral("table")};
@@ -190,12 +172,12 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
   const std::string text = ReadExpression(argument);
   if (!ParseText(text, "в выражении"))
     return ExitUsage;
-  TQuendleForm form(nullptr, false);
-  form.show();
-  form.SetEditorText(QString::fromStdString(text));
-  form.DockTabSet1->Select(tab);
-  FitView(form, tab, *size);
-  const QString error = form.SavePictureTo(output);
+  TQuendleDocument document;
+  document.SetText(QString::fromStdString(text));
+  TPictureFrame frame;
+  frame.Size = *size;
+  const QString error = SaveView(output, document, static_cast<TViewKind>(tab), frame,
+                                 LoadEmbeddedFonts(), document.Text());
   if (!error.isEmpty()) {
     Error(error.toStdString());
     return ExitWriteFailed;
@@ -216,8 +198,8 @@ int RunCommandLine(int argc, char* argv[]) {
   // A reader that stops early (| head) closes the pipe: writing then fails
   // with EPIPE, which ends the output quietly instead of killing the process.
   std::signal(SIGPIPE, SIG_IGN);
-  // Pictures are drawn by the window's own views, which need the widgets;
-  // with no display named they are drawn off screen.
+  // Pictures are drawn by the window's views, which need the widgets; with
+  // no display named they are drawn off screen.
   bool picture = false;
   for (int i = 1; i < argc; ++i)
     picture = picture || std::strncmp(argv[i], "--picture", 9) == 0;

@@ -129,16 +129,9 @@ void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QString text = event->text();
-  if (OnKeyPress && text.size() == 1) {
-    QChar key = text.front();
-    OnKeyPress(key);
-    if (key.isNull()) {
-      event->accept();
-      return;
-    }
-    text = QString(key);
-  }
+  const QString text = event->text();
+  if (text == QStringLiteral("\t"))
+    emit TabTyped(); // and the character is typed as well
   const bool typed =
       !text.isEmpty() && !isReadOnly() &&
       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
@@ -198,8 +191,28 @@ TStatusEdit::TStatusEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TStatusEdit::mousePressEvent(QMouseEvent* event) {
   QPlainTextEdit::mousePressEvent(event);
-  if (OnClick)
-    OnClick();
+  emit Clicked();
 }
+
+TTabSet::TTabSet(QWidget* parent) : QTabBar(parent) {
+  setShape(QTabBar::RoundedSouth);
+  setDrawBase(false);
+  setExpanding(false);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TTabSet::Select(int index) {
+  if (index == currentIndex() || index < 0 || index >= count())
+    return;
+  emit Changing(index);
+  setCurrentIndex(index);
+}
+
+void TTabSet::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    Select(tabAt(event->position().toPoint()));
+}
+
+void TTabSet::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 } // namespace qd

@@ -4,10 +4,10 @@
 
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
-#include <functional>
 
 #include "surface/QdCanvas.h"
 
@@ -36,12 +36,13 @@ private:
   QPixmap FPicture;
 };
 
-// The expression editor. Enter breaks no line; a typed character is offered
-// to OnKeyPress first. Undo takes back one typed word or one paste at a time.
+// The expression editor. Enter breaks no line; a typed Tab is told. Undo takes back one typed word
+// or one paste at a time.
 class TExpressionEditor : public QTextEdit {
+  Q_OBJECT
+
 public:
   explicit TExpressionEditor(QWidget* parent);
-  std::function<void(QChar&)> OnKeyPress;
 
   // The text as typed: a non-breaking space, U+2028 and U+2029 stay what
   // they are (the plain text of the editor turns them into spaces and breaks).
@@ -50,6 +51,9 @@ public:
   void InsertPlain(const QString& text);
 
   void insertFromMimeData(const QMimeData* source) override; // a paste or a drop
+
+signals:
+  void TabTyped();
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -62,14 +66,36 @@ private:
   bool FTypedSpace = false;
 };
 
-// The read-only one-line status box; a click is reported to OnClick.
+// The read-only one-line status box; it tells when it is clicked.
 class TStatusEdit : public QPlainTextEdit {
+  Q_OBJECT
+
 public:
   explicit TStatusEdit(QWidget* parent);
-  std::function<void()> OnClick;
+
+signals:
+  void Clicked();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The tab bar under the views. It tells before its index changes, whether
+// by a click or by code, so the new page is ready when the tab shows.
+class TTabSet : public QTabBar {
+  Q_OBJECT
+
+public:
+  explicit TTabSet(QWidget* parent);
+  // Selects tab index; the same index again does nothing.
+  void Select(int index);
+
+signals:
+  void Changing(int newTab);
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 };
 
 } // namespace qd

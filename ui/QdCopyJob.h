@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <thread>
 
-#include "ui/QdForm.h"
+#include "ui/QdMainWindow.h"
 
 namespace qd {
 
-struct TQuendleForm::TCopyJob {
+struct TMainWindow::TCopyJob {
   std::uint64_t Generation = 0;
   std::atomic<bool> Stop{false};
   QPointer<QProgressDialog> Dialog;

@@ -1,13 +1,13 @@
 // Program entry: the command line when asked for, otherwise the window.
 #include "ui/QdApplication.h"
 #include "ui/QdCommandLine.h"
-#include "ui/QdForm.h"
+#include "ui/QdMainWindow.h"
 
 int main(int argc, char* argv[]) {
   if (qd::IsCommandLine(argc, argv))
     return qd::RunCommandLine(argc, argv);
   qd::TQuendleApplication app(argc, argv);
-  qd::TQuendleForm form;
-  form.show();
+  qd::TMainWindow window;
+  window.show();
   return qd::TQuendleApplication::exec();
 }

@@ -1,6 +1,8 @@
 #include "views/QdDiagramView.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -194,11 +196,17 @@ void MarkZone(QImage& image, const TCircles& circles, std::int64_t row) {
   }
 }
 
+namespace {
+constexpr int ClickSlack = 3; // pixels a click may wander
+}
+
 TDiagramView::TDiagramView(TQuendleDocument& document, QWidget* parent)
     : TPaintBox(parent), Bitmap(std::make_unique<TBitmap>(100, 100)), FDocument(document) {
+  setMouseTracking(true);
   Bitmap->Canvas().SetFont(font());
   Bitmap->Canvas().SetFontColor(palette().color(QPalette::WindowText));
-  OnPaint = [this](TCanvas& canvas) { Paint(canvas); };
+  connect(&document, &TQuendleDocument::ExpressionChanged, this, [this] { ExpressionChanged(); });
+  connect(&document, &TQuendleDocument::SelectionChanged, this, [this] { update(); });
 }
 
 bool TDiagramView::Compose(bool composed) {
@@ -210,6 +218,85 @@ bool TDiagramView::Compose(bool composed) {
   FComposed = composed;
   FDense.reset();
   return true;
+}
+
+void TDiagramView::Recompose(bool force) {
+  const bool composed = force || FComposeWhileDragging;
+  if (Compose(composed))
+    emit CompositionChanged(composed);
+}
+
+void TDiagramView::ComposeNow() {
+  Recompose(true);
+  repaint();
+}
+
+void TDiagramView::ResetCircles() {
+  FDocument.ResetOffsets();
+  emit CirclesMoved(false);
+  ComposeNow();
+}
+
+// A new expression: the circles are back on their ring.
+void TDiagramView::ExpressionChanged() {
+  Recompose(false);
+  repaint();
+  emit CirclesMoved(false);
+}
+
+void TDiagramView::resizeEvent(QResizeEvent* event) {
+  TPaintBox::resizeEvent(event);
+  // Only a change of the box's size is a resize of the diagram.
+  if ((Bitmap->Width() == width() && Bitmap->Height() == height()) || !FitBitmap())
+    return;
+  Recompose(false);
+  repaint();
+}
+
+void TDiagramView::mousePressEvent(QMouseEvent* event) {
+  FPressed = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+}
+
+void TDiagramView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->buttons() & Qt::LeftButton) {
+    Drag(p);
+  } else {
+    const bool under = FDocument.HoverAt(p.x(), p.y());
+    setCursor(under ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    emit PointHovered(FDocument.RowAt(p.x(), p.y()));
+  }
+  FLastMouse = p;
+  repaint();
+}
+
+void TDiagramView::Drag(QPoint to) {
+  if (FDocument.MoveHovered(std::int64_t{to.x()} - FLastMouse.x(),
+                            std::int64_t{to.y()} - FLastMouse.y()))
+    emit CirclesMoved(true);
+  if (!FDocument.Circles.empty())
+    Recompose(false);
+}
+
+void TDiagramView::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const bool click = event->button() == Qt::LeftButton && FPressed.x() >= 0 &&
+                     (p - FPressed).manhattanLength() <= ClickSlack;
+  FPressed = QPoint(-1, -1);
+  ComposeNow();
+  if (click)
+    FDocument.SelectRow(FDocument.RowAt(p.x(), p.y()));
+}
+
+// Leaving the diagram drops the thick outlines, so no copy keeps them. A
+// drag goes on outside the box until the button is released.
+void TDiagramView::leaveEvent(QEvent*) {
+  if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+    return;
+  FDocument.ClearHover();
+  setCursor(Qt::ArrowCursor);
+  emit PointLeft();
+  repaint();
 }
 
 void TDiagramView::PaintDenseRegion(TCanvas& canvas) {
@@ -277,33 +364,40 @@ void TDiagramView::Paint(TCanvas& canvas) {
   } else {
     canvas.Draw(0, 0, Bitmap->Image());
   }
+  if (FShowMarks)
+    PaintZone(canvas);
+  PaintDiagram(canvas, QImage(), document.Circles,
+               FShowMarks ? document.HoverSet : std::bitset<256>());
+}
+
+// The selected row's zone, hatched in the surface's own pixels.
+void TDiagramView::PaintZone(TCanvas& canvas) {
+  const TQuendleDocument& document = FDocument;
   const std::int64_t row = document.SelectedRow();
-  if (row >= 0) {
-    // Marked in the surface's own pixels.
-    const QSize size = canvas.Image().size();
-    const double scale = canvas.Scale();
-    auto same = [](const TCircles& a, const TCircles& b) {
-      return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                        [](const TCircle& p, const TCircle& q) {
-                          return p.X == q.X && p.Y == q.Y && p.Radius == q.Radius &&
-                                 p.OffsetX == q.OffsetX && p.OffsetY == q.OffsetY;
-                        });
-    };
-    if (FZoneRow != row || FZone.size() != size || FZoneScale != scale ||
-        !same(FZoneCircles, document.Circles)) {
-      FZone = QImage(size, QImage::Format_ARGB32);
-      FZone.fill(Qt::transparent);
-      MarkZone(FZone, scale == 1.0 ? document.Circles : ScaledCircles(document.Circles, scale),
-               row);
-      FZoneRow = row;
-      FZoneScale = scale;
-      FZoneCircles = document.Circles;
-    }
-    QPainter(&canvas.Image()).drawImage(0, 0, FZone);
-    if (canvas.Recorder())
-      canvas.Recorder()->drawImage(0, 0, FZone);
+  if (row < 0)
+    return;
+  // Marked in the surface's own pixels.
+  const QSize size = canvas.Image().size();
+  const double scale = canvas.Scale();
+  auto same = [](const TCircles& a, const TCircles& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TCircle& p, const TCircle& q) {
+                        return p.X == q.X && p.Y == q.Y && p.Radius == q.Radius &&
+                               p.OffsetX == q.OffsetX && p.OffsetY == q.OffsetY;
+                      });
+  };
+  if (FZoneRow != row || FZone.size() != size || FZoneScale != scale ||
+      !same(FZoneCircles, document.Circles)) {
+    FZone = QImage(size, QImage::Format_ARGB32);
+    FZone.fill(Qt::transparent);
+    MarkZone(FZone, scale == 1.0 ? document.Circles : ScaledCircles(document.Circles, scale), row);
+    FZoneRow = row;
+    FZoneScale = scale;
+    FZoneCircles = document.Circles;
   }
-  PaintDiagram(canvas, QImage(), document.Circles, document.HoverSet);
+  QPainter(&canvas.Image()).drawImage(0, 0, FZone);
+  if (canvas.Recorder())
+    canvas.Recorder()->drawImage(0, 0, FZone);
 }
 
 } // namespace qd

@@ -47,7 +47,13 @@ void MarkZone(QImage& image, const TCircles& circles, std::int64_t row);
 // under its unit's centre, the radius scaled, offsets folded into the centre.
 TCircles ScaledCircles(const TCircles& circles, double scale);
 
+// The diagram of a document, wired to it: it recomposes when the expression
+// or its own size changes and marks the selected row. Its mouse work is its
+// own: hovering outlines circles, dragging moves them, a click selects the
+// row whose zone was clicked.
 class TDiagramView : public TPaintBox {
+  Q_OBJECT
+
 public:
   TDiagramView(TQuendleDocument& document, QWidget* parent);
 
@@ -59,12 +65,44 @@ public:
   bool Compose(bool composed);
   // Gives the bitmap the box's size; false when the box has no area.
   bool FitBitmap();
-  void Paint(TCanvas& canvas);
+  // Composes the truth region now and shows it.
+  void ComposeNow();
+  // Puts every circle back on its ring.
+  void ResetCircles();
+  // Whether a drag composes the region at every step or draws the circles
+  // alone until the button is released; composing can be slow.
+  void SetComposeWhileDragging(bool on) { FComposeWhileDragging = on; }
+  // Whether the hovered circles are outlined thick and the selected row's
+  // zone is hatched; a picture may leave them out.
+  void SetShowMarks(bool on) { FShowMarks = on; }
+
+signals:
+  // The region was drawn (composed) or the circles alone wait for it.
+  void CompositionChanged(bool composed);
+  // A drag moved a circle off its ring, or all went back.
+  void CirclesMoved(bool moved);
+  // The row whose zone the mouse is over (-1 outside every table), and the
+  // mouse leaving the diagram.
+  void PointHovered(qint64 row);
+  void PointLeft();
+
+protected:
+  void Paint(TCanvas& canvas) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
+  // Composes when forced or while dragging composes; tells how it drew.
+  void Recompose(bool force);
+  void ExpressionChanged();
+  void Drag(QPoint to);
   // The truth region drawn at the canvas's resolution; its mask is made when
   // first shown after the bitmap was composed, and kept.
   void PaintDenseRegion(TCanvas& canvas);
+  void PaintZone(TCanvas& canvas);
   TQuendleDocument& FDocument;
   std::unique_ptr<TMask> FDense;
   double FDenseScale = 1.0;
@@ -74,6 +112,10 @@ private:
   TCircles FZoneCircles;
   std::int64_t FZoneRow = -1;
   bool FComposed = false; // how the bitmap was last drawn
+  bool FComposeWhileDragging = false;
+  bool FShowMarks = true;
+  QPoint FLastMouse;
+  QPoint FPressed{-1, -1}; // where a left press began, for telling a click
 };
 
 } // namespace qd

@@ -162,8 +162,7 @@ void TDrawGrid::PaintCells(TCanvas& canvas) {
       canvas.SetFontColor(Qt::black);
       canvas.SetBrushColor(fixed ? FixedColor : Qt::white);
       canvas.FillRect(r);
-      if (OnDrawCell)
-        OnDrawCell(col, row, r, canvas);
+      DrawCell(col, row, r, canvas);
       bottom = r.Bottom + LineWidth;
     }
   };
@@ -228,7 +227,7 @@ bool TDrawGrid::CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const
   return col < FColCount && row < FRowCount;
 }
 
-void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend) {
+void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend, bool report) {
   if (FColCount == 0 || FRowCount <= FixedRows)
     return;
   FCol = std::clamp(col, 0, FColCount - 1);
@@ -246,16 +245,15 @@ void TDrawGrid::MoveCurrent(std::int32_t col, std::int32_t row, bool extend) {
   else if (FCol >= FLeftCol + VisibleColCount())
     SetLeftCol(FCol - VisibleColCount() + 1);
   viewport()->update();
-  if (OnCurrentChanged)
-    OnCurrentChanged(FCol, FRow);
+  if (report)
+    emit CurrentChanged(FCol, FRow);
 }
 
 void TDrawGrid::SetCurrent(std::int32_t col, std::int32_t row, bool extend) {
-  const auto report = std::move(OnCurrentChanged);
-  OnCurrentChanged = nullptr;
-  MoveCurrent(col, row, extend);
-  OnCurrentChanged = report;
+  MoveCurrent(col, row, extend, false);
 }
+
+void TDrawGrid::DrawCell(std::int32_t, std::int32_t, const TRect&, TCanvas&) {}
 
 void TDrawGrid::CollapseSelection() {
   FAnchorCol = FCol;

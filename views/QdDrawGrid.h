@@ -5,7 +5,6 @@
 
 #include <QAbstractScrollArea>
 #include <cstdint>
-#include <functional>
 
 class QPainter;
 
@@ -14,6 +13,8 @@ class QPainter;
 namespace qd {
 
 class TDrawGrid : public QAbstractScrollArea {
+  Q_OBJECT
+
 public:
   explicit TDrawGrid(QWidget* parent);
 
@@ -54,10 +55,6 @@ public:
   static constexpr std::int32_t RowHeight = 24;
   static constexpr std::int32_t LineWidth = 1;
 
-  std::function<void(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas)>
-      OnDrawCell;
-  // The user moved the current cell (a click, the keys).
-  std::function<void(std::int32_t col, std::int32_t row)> OnCurrentChanged;
   // Moves the current cell and scrolls it into view, telling no one; the
   // anchor stays when extend is set, else it comes along.
   void SetCurrent(std::int32_t col, std::int32_t row, bool extend = false);
@@ -69,7 +66,14 @@ public:
   // The cells in view replayed on painter, a vector device.
   void Record(QPainter& painter);
 
+signals:
+  // The user moved the current cell (a click, the keys).
+  void CurrentChanged(std::int32_t col, std::int32_t row);
+
 protected:
+  // Draws one cell inside rect, its grid lines already drawn; the surface
+  // starts from the grid's font and a black text colour.
+  virtual void DrawCell(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -82,7 +86,7 @@ private:
   QPoint ToUnits(QPointF point) const;
   void UpdateScrollBars();
   bool CellAt(QPoint point, std::int32_t& col, std::int32_t& row) const;
-  void MoveCurrent(std::int32_t col, std::int32_t row, bool extend);
+  void MoveCurrent(std::int32_t col, std::int32_t row, bool extend, bool report = true);
 
   std::int32_t FColCount = 5, FRowCount = 5;
   std::int32_t FTopRow = FixedRows, FLeftCol = 0;

@@ -1,29 +1,19 @@
 #include "views/QdPaintBox.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "views/QdDrawing.h"
 
 namespace qd {
 
-namespace {
-constexpr int ClickSlack = 3; // pixels a click may wander
-}
-
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TPaintBox::Render(double scale) {
   FitBuffer(FBuffer, size(), scale, palette().color(QPalette::Window));
   TCanvas canvas(FBuffer);
   canvas.SetScale(scale);
   canvas.SetFont(font());
-  if (OnPaint)
-    OnPaint(canvas);
+  Paint(canvas);
 }
 
 void TPaintBox::Record(QPainter& painter) {
@@ -33,8 +23,7 @@ void TPaintBox::Record(QPainter& painter) {
   TCanvas canvas(image);
   canvas.SetFont(font());
   canvas.SetRecorder(&painter);
-  if (OnPaint)
-    OnPaint(canvas);
+  Paint(canvas);
 }
 
 QImage TPaintBox::Picture(double scale) {
@@ -50,33 +39,6 @@ void TPaintBox::paintEvent(QPaintEvent*) {
   Render(scale);
   QPainter painter(this);
   ShowBuffer(painter, FBuffer, scale);
-}
-
-void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  FPressed = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
-}
-
-void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (OnMouseMove)
-    OnMouseMove(event->buttons(), p.x(), p.y());
-}
-
-void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  const bool click = event->button() == Qt::LeftButton && FPressed.x() >= 0 &&
-                     (p - FPressed).manhattanLength() <= ClickSlack;
-  FPressed = QPoint(-1, -1);
-  if (OnMouseUp)
-    OnMouseUp();
-  if (click && OnClick)
-    OnClick(p.x(), p.y());
-}
-
-void TPaintBox::leaveEvent(QEvent*) {
-  // A drag goes on outside the box until the button is released.
-  if (OnMouseLeave && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
-    OnMouseLeave();
 }
 
 } // namespace qd

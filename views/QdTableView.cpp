@@ -102,12 +102,12 @@ void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& 
 
 TTruthTableView::TTruthTableView(TQuendleDocument& document, QWidget* parent)
     : TDrawGrid(parent), FDocument(document) {
-  OnDrawCell = [this](std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas) {
-    DrawCell(col, row, rect, canvas);
-  };
-  OnCurrentChanged = [this](std::int32_t, std::int32_t row) {
+  connect(this, &TDrawGrid::CurrentChanged, this, [this](std::int32_t, std::int32_t row) {
     FDocument.SelectRows(AnchorRow() - 1, row - 1);
-  };
+  });
+  connect(&document, &TQuendleDocument::ExpressionChanged, this, [this] { UpdateShape(); });
+  connect(&document, &TQuendleDocument::SelectionChanged, this, [this] { ShowSelection(); });
+  UpdateShape();
   SetRowSelect(true);
 }
 

@@ -23,17 +23,23 @@ void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& 
                         const TRect& rect, std::int64_t selectedRow = -1,
                         std::int64_t rangeFirst = 0, std::int64_t rangeLast = 0);
 
+// Wired to the document: reshaped when the expression changes, following
+// the selected rows, and selecting them itself.
 class TTruthTableView : public TDrawGrid {
+  Q_OBJECT
+
 public:
   TTruthTableView(TQuendleDocument& document, QWidget* parent);
+
+protected:
+  void DrawCell(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas) override;
+
+private:
   // Shapes the grid for the document's names: n + 1 columns, 2^n + 1 rows.
   void UpdateShape();
-  void DrawCell(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas);
   // Makes the document's selected row current and its anchor the grid's, and
   // scrolls to it; the grid's own range comes back unchanged.
   void ShowSelection();
-
-private:
   TQuendleDocument& FDocument;
 };
 

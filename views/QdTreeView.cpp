@@ -140,6 +140,21 @@ TTreeView::TTreeView(const TQuendleDocument& document, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(&document, &TQuendleDocument::ExpressionChanged, this, [this] {
+    ExpressionChanged();
+    viewport()->repaint();
+  });
+  connect(&document, &TQuendleDocument::SelectionChanged, this, [this] { viewport()->update(); });
+  ExpressionChanged();
+}
+
+QPoint TTreeView::ScrollPosition() const {
+  return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void TTreeView::SetScrollPosition(QPoint position) {
+  horizontalScrollBar()->setValue(position.x());
+  verticalScrollBar()->setValue(position.y());
 }
 
 void TTreeView::ExpressionChanged() {
@@ -151,7 +166,11 @@ void TTreeView::ExpressionChanged() {
     FRootColumn = std::int64_t{FDocument.Expression->LeftWidth} + 1;
   }
   UpdateScrollBars();
-  // A new tree is shown from its root, at the top.
+  ShowRoot();
+}
+
+// A new tree is shown from its root, at the top.
+void TTreeView::ShowRoot() {
   const QSize content = ContentSize();
   const double rootX = static_cast<double>(content.width() / FColumns) * FRootColumn * FZoom;
   horizontalScrollBar()->setValue(static_cast<int>(rootX) - viewport()->width() / 2);
@@ -247,10 +266,7 @@ void TTreeView::Render(QPainter* recorder, double scale) {
   canvas.SetScale(scale);
   canvas.SetFont(font());
   canvas.SetRecorder(recorder);
-  if (OnPaint)
-    OnPaint(canvas);
-  else
-    Paint(canvas);
+  Paint(canvas);
 }
 
 QImage TTreeView::Picture(double scale) {

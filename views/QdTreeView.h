@@ -6,7 +6,6 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <cstdint>
-#include <functional>
 
 #include "document/QdDocument.h"
 #include "surface/QdCanvas.h"
@@ -24,7 +23,11 @@ void PaintTreeAt(TCanvas& canvas, TExpression& expression, const TNames& names,
 void PaintTree(TCanvas& canvas, TExpression& expression, const TNames& names, std::int32_t w,
                std::int32_t h);
 
+// The document's tree, wired to it: measured again when the expression
+// changes, redrawn when the selected row does.
 class TTreeView : public QAbstractScrollArea {
+  Q_OBJECT
+
 public:
   TTreeView(const TQuendleDocument& document, QWidget* parent);
 
@@ -33,16 +36,18 @@ public:
   static constexpr std::int32_t MinUnitY = 44;
   static constexpr double MinZoom = 0.25, MaxZoom = 4.0;
 
-  std::function<void(TCanvas&)> OnPaint;
-
   double Zoom() const { return FZoom; }
   // Keeps the point of the tree at the view's point `around` in place.
   void SetZoom(double zoom, QPoint around);
   void SetZoom(double zoom) { SetZoom(zoom, viewport()->rect().center()); }
   // The tree's size at zoom 1.
   QSize ContentSize() const;
-  // After the expression changed: measures it again.
-  void ExpressionChanged();
+  // Where the view is scrolled, in pixels of the zoomed tree; a picture
+  // of another view keeps the same part in sight.
+  QPoint ScrollPosition() const;
+  void SetScrollPosition(QPoint position);
+  // Scrolls to the root, at the top.
+  void ShowRoot();
   // Draws what the view shows onto a surface of the viewport's size.
   void Paint(TCanvas& canvas);
   // What the view shows now, drawn afresh; at a scale other than 1 in that
@@ -58,6 +63,8 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
 
 private:
+  // After the expression changed: measures it again.
+  void ExpressionChanged();
   void Render(QPainter* recorder, double scale);
   void UpdateScrollBars();
   const TQuendleDocument& FDocument;

@@ -6,13 +6,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPainter>
-#include <QSvgGenerator>
 
 #include "ui/QdApplication.h"
 #include "ui/QdCopy.h"
 #include "ui/QdCopyJob.h"
-#include "ui/QdForm.h"
+#include "ui/QdMainWindow.h"
 #include "ui/QdWords.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
@@ -38,22 +36,22 @@ void PutOnClipboard(std::unique_ptr<QMimeData> data) {
 
 } // namespace
 
-void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
-  const std::int64_t tableRows = Document->RowCount();
+void TMainWindow::CopyTable(std::optional<TTableFormat> format) {
+  const std::int64_t tableRows = FDocument->RowCount();
   if (tableRows == 0) {
     TQuendleApplication::ShowError(
-        Document->Expression
+        FDocument->Expression
             ? QStringLiteral("Таблица истинности строится не более чем для %1 переменных.")
                   .arg(MaxTableVariables)
             : QStringLiteral("Нет формулы, таблицу которой можно скопировать."));
     return;
   }
   // The selected rows, else every row.
-  const bool selected = Document->SelectedRowCount() > 0;
+  const bool selected = FDocument->SelectedRowCount() > 0;
   std::uint64_t first = 0, rows = static_cast<std::uint64_t>(tableRows);
   if (selected) {
-    first = static_cast<std::uint64_t>(Document->FirstSelectedRow());
-    rows = static_cast<std::uint64_t>(Document->SelectedRowCount());
+    first = static_cast<std::uint64_t>(FDocument->FirstSelectedRow());
+    rows = static_cast<std::uint64_t>(FDocument->SelectedRowCount());
   }
   if (rows > MaxCopiedRows) {
     QMessageBox::information(
@@ -78,8 +76,8 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
     return;
 
   auto program = std::make_shared<const TBitSlicedProgram>(
-      *Document->Expression, static_cast<std::int32_t>(Document->Names.size()));
-  auto work = [program, names = Document->Names, format, first,
+      *FDocument->Expression, static_cast<std::int32_t>(FDocument->Names.size()));
+  auto work = [program, names = FDocument->Names, format, first,
                rows](const TWorkControl& control) -> std::optional<TTableCopy> {
     // With two texts each takes half of the progress.
     TWorkControl half = control;
@@ -152,67 +150,94 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
   });
 }
 
-void TQuendleForm::CopyFormula() {
-  PutOnClipboard(FormulaMime(Document->Text(), Document->Echo()));
+void TMainWindow::CopyFormula() {
+  PutOnClipboard(FormulaMime(FDocument->Text(), FDocument->Echo()));
 }
 
 } // namespace qd
 
 namespace qd {
 
-QSize TQuendleForm::VisibleViewSize() const {
-  if (DiagramPaintBox->isVisible())
-    return DiagramPaintBox->size();
-  if (TreePaintBox->isVisible())
-    return TreePaintBox->viewport()->size();
-  return TruthTableGrid->viewport()->size();
-}
-
-void TQuendleForm::RecordVisibleView(QPainter& painter) {
-  if (DiagramPaintBox->isVisible())
-    DiagramPaintBox->Record(painter);
-  else if (TreePaintBox->isVisible())
-    TreePaintBox->Record(painter);
-  else
-    TruthTableGrid->Record(painter);
-}
-
-QString TQuendleForm::SavePictureTo(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QStringLiteral("png")) {
-    if (!VisibleViewPicture().save(path, "PNG"))
-      return QStringLiteral("Не удалось записать файл %1.").arg(path);
-    return {};
+std::optional<TViewKind> TMainWindow::VisibleView() const {
+  switch (Tab()) {
+  case TTab::Diagram:
+    return TViewKind::Diagram;
+  case TTab::Tree:
+    return TViewKind::Tree;
+  case TTab::Table:
+    return TViewKind::Table;
+  default:
+    return std::nullopt;
   }
-  if (suffix != QStringLiteral("svg"))
-    return QStringLiteral("Рисунок сохраняется в PNG или SVG: имя файла должно кончаться на .png "
-                          "или .svg.");
-  const QSize size = VisibleViewSize();
-  QSvgGenerator generator;
-  generator.setFileName(path);
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setResolution(96);
-  generator.setTitle(ApplicationTitle);
-  generator.setDescription(FLastValidText);
-  QPainter painter;
-  if (!painter.begin(&generator))
-    return QStringLiteral("Не удалось записать файл %1.").arg(path);
-  painter.setClipRect(QRect(QPoint(0, 0), size));
-  RecordVisibleView(painter);
-  painter.end();
-  return {};
 }
 
-void TQuendleForm::SavePicture() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить рисунок"), QString(),
-                                   QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
+// The view as shown: its size (the tree's without scroll bars) and its
+// scroll position and zoom.
+TPictureFrame TMainWindow::ShownFrame(TViewKind kind, bool marks) const {
+  if (kind == TViewKind::Diagram)
+    return {FViews.Diagram->size(), 1.0, marks, FViews.Diagram};
+  if (kind == TViewKind::Tree)
+    return {FViews.Tree->viewport()->size(), 1.0, marks, FViews.Tree};
+  return {FViews.Table->size(), 1.0, marks, FViews.Table};
+}
+
+// The help tab pictures the truth table, as the copy always has.
+QImage TMainWindow::VisibleViewPicture(bool marks) const {
+  const TViewKind kind = VisibleView().value_or(TViewKind::Table);
+  return RenderView(*FDocument, kind, ShownFrame(kind, marks), font());
+}
+
+QString TMainWindow::SavePictureTo(const QString& path) const {
+  const auto kind = VisibleView();
+  if (!kind)
+    return QStringLiteral("На вкладке «Справка» нет рисунка: выберите диаграмму, дерево или "
+                          "таблицу.");
+  return SaveView(path, *FDocument, *kind, ShownFrame(*kind, false), font(), FLastValidText);
+}
+
+void TMainWindow::CopyPicture(bool marks) {
+  const QImage picture = VisibleViewPicture(marks);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    TQuendleApplication::ShowError(QStringLiteral("Буфер обмена недоступен."));
+    return;
+  }
+  clipboard->setImage(picture);
+  const QMimeData* data = clipboard->mimeData();
+  if (!data || !data->hasImage())
+    TQuendleApplication::ShowError(
+        QStringLiteral("Не удалось поместить изображение в буфер обмена."));
+}
+
+void TMainWindow::SavePicture() {
+  const auto kind = VisibleView();
+  if (!kind)
+    return;
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Сохранить рисунок"), ViewFileName(*kind) + QStringLiteral(".png"),
+      QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
   if (path.isEmpty())
     return;
   const QString error = SavePictureTo(path);
   if (!error.isEmpty())
     TQuendleApplication::ShowError(error);
+}
+
+} // namespace qd
+
+namespace qd {
+
+// The command says what it copies: the whole table, or the selected rows,
+// numbered from 1 as a student counts them.
+void TMainWindow::UpdateCopyTableText() {
+  const std::int64_t count = FDocument->SelectedRowCount();
+  const std::int64_t first = FDocument->FirstSelectedRow() + 1;
+  QString text = QStringLiteral("&Копировать таблицу");
+  if (count == 1)
+    text = QStringLiteral("&Копировать строку %1").arg(first);
+  else if (count > 1)
+    text = QStringLiteral("&Копировать строки %1–%2").arg(first).arg(first + count - 1);
+  FActions.CopyTable->setText(text);
 }
 
 } // namespace qd
