@@ -15,11 +15,13 @@
 #include <QXmlStreamReader>
 #include <cstdlib>
 #include <map>
+#include <random>
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
 #include "ui/QdRtf.h"
 #include "ui/QdWords.h"
+#include "views/QdPicture.h"
 
 namespace qd {
 
@@ -331,6 +333,50 @@ TEST_F(ExportTest, SvgPicturesOfTheViews) {
   EXPECT_EQ(texts.count(QStringLiteral("истина")) + texts.count(QStringLiteral("ложь")), 4 * 8);
   EXPECT_GT(elements[QStringLiteral("rect")], 4 * 9); // cells and grid lines
   EXPECT_TRUE(QSvgRenderer(table).isValid());
+}
+
+// The SVG's description read back; empty when the file is not well formed.
+QString SvgDescription(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  QXmlStreamReader xml(&file);
+  QString description;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("desc"))
+      description = xml.readElementText();
+  return xml.hasError() ? QString() : description;
+}
+
+// Any formula, and any text as the description, gives a well-formed file:
+// a formula's & once made one that XML readers refuse.
+TEST_F(ExportTest, SvgOfAnyFormulaIsWellFormedXml) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::mt19937 random(17);
+  static const char* const Operators[] = {" & ", " | ", " xor ", " -> ", " equ ", " and "};
+  for (int round = 0; round < 12; ++round) {
+    QString text = QStringLiteral("a");
+    for (int k = 0; k < 1 + round % 5; ++k)
+      text = QStringLiteral("(%1%2%3)")
+                 .arg(text, QString::fromLatin1(Operators[random() % 6]),
+                      QString(QChar('a' + static_cast<char>(random() % 5))));
+    SCOPED_TRACE(text.toStdString());
+    Form->SetEditorText(text);
+    for (TTab tab : {TTab::Diagram, TTab::Tree, TTab::Table}) {
+      Form->SelectTab(tab);
+      const QString path = dir.filePath(QStringLiteral("view.svg"));
+      ASSERT_EQ(Form->SavePictureTo(path), QString());
+      EXPECT_FALSE(SvgElements(path).empty()) << "not well formed";
+      EXPECT_EQ(SvgDescription(path), text);
+    }
+  }
+  // Markup, quotes, Cyrillic and a character outside the plane are kept; a
+  // control character, which XML cannot hold, is left out.
+  const QString odd = QStringLiteral("a & <b> \"c\" 'd' — не \U0001D54F\x01 end");
+  const QString path = dir.filePath(QStringLiteral("odd.svg"));
+  ASSERT_EQ(SaveView(path, Form->Document(), TViewKind::Tree, {}, Form->font(), odd), QString());
+  EXPECT_EQ(SvgDescription(path), QStringLiteral("a & <b> \"c\" 'd' — не \U0001D54F end"));
 }
 
 TEST_F(ExportTest, PngPictureAndUnknownExtension) {

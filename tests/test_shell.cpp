@@ -114,6 +114,48 @@ TEST_F(ShellTest, CopiedTreeHasThePaintBoxSizeAfterAResize) {
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(682, 433));
 }
 
+// Alt with a menu's underlined letter opens it, as on any desktop; F1 shows
+// the manual from any tab.
+TEST_F(ShellTest, AltLetterOpensTheMenusAndF1ShowsTheManual) {
+  struct Case {
+    char16_t letter;
+    QMenu* menu;
+  } cases[] = {{u'Ф', Form->Actions().Formula},
+               {u'А', Form->Actions().Analysis},
+               {u'Р', Form->Actions().Edit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString(QChar(c.letter)).toStdString());
+    Form->Editor().setFocus();
+    QTest::sendKeyEvent(QTest::KeyAction::Click, &Form->Editor(),
+                        Qt::Key(QChar(c.letter).unicode()), QString(QChar(c.letter).toLower()),
+                        Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.menu->isVisible(); }, 5000));
+    c.menu->close();
+    QTRY_VERIFY(!c.menu->isVisible());
+  }
+  for (int from : {0, 1, 2}) {
+    Tabs()->Select(from);
+    Form->Editor().setFocus();
+    QTest::keyClick(&Form->Editor(), Qt::Key_F1);
+    ExpectShown(3);
+  }
+}
+
+// The copy command names what it copies: the table, one row or a range.
+TEST_F(ShellTest, CopyTableCommandNamesTheSelectedRows) {
+  Form->SetEditorText(QStringLiteral("a & b & c"));
+  QAction* copy = Form->Actions().CopyTable;
+  EXPECT_EQ(copy->text(), QStringLiteral("&Копировать таблицу"));
+  Form->Document().SelectRow(4);
+  EXPECT_EQ(copy->text(), QStringLiteral("&Копировать строку 5"));
+  Form->Document().SelectRows(4, 7);
+  EXPECT_EQ(copy->text(), QStringLiteral("&Копировать строки 5–8"));
+  Form->Document().SelectRows(7, 4);
+  EXPECT_EQ(copy->text(), QStringLiteral("&Копировать строки 5–8"));
+  Form->Document().SelectRow(-1);
+  EXPECT_EQ(copy->text(), QStringLiteral("&Копировать таблицу"));
+}
+
 TEST_F(ShellTest, ExamplesFillTheEditorAndKeepTheTab) {
   Form->SelectTab(TTab::Table);
   const struct {
