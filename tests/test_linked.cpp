@@ -2,9 +2,11 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
+#include <random>
 
 #include "FormFixture.h"
 #include "ui/QdControls.h"
+#include "views/QdDiagramView.h"
 #include "views/QdDrawing.h"
 
 namespace qd {
@@ -281,6 +283,39 @@ TEST_F(LinkedTest, LeavingTheDiagramClearsTheHover) {
   EXPECT_TRUE(Form->Document().HoverSet.none());
   EXPECT_EQ(At(Form->VisibleViewPicture(true), rim.x(), rim.y()), QColor(Qt::white));
   EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
+} // namespace qd
+
+namespace qd {
+namespace {
+
+// The rows with a zone, found run by run, are those that some pixel's
+// assignment gives, over random circles partly off the picture.
+TEST(DiagramZones, RowsWithZonesAgreeWithEveryPixel) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t n = 1 + round % 7;
+    const std::int32_t w = 40 + static_cast<std::int32_t>(random() % 40), h = 30;
+    TCircles circles(n);
+    for (TCircle& c : circles) {
+      c.X = static_cast<std::int32_t>(random() % 80) - 20;
+      c.Y = static_cast<std::int32_t>(random() % 60) - 15;
+      c.Radius = static_cast<std::int32_t>(random() % 25);
+      c.OffsetX = static_cast<std::int32_t>(random() % 7) - 3;
+    }
+    std::vector<bool> expected(std::size_t{1} << n);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        std::size_t row = 0;
+        for (const TCircle& c : circles)
+          row = (row << 1) | (PointInCircle(c, x, y) ? 1 : 0);
+        expected[row] = true;
+      }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(RowsWithZones(circles, w, h), expected);
+  }
 }
 
 } // namespace

@@ -130,6 +130,53 @@ void PaintDiagram(TCanvas& canvas, const QImage& bitmap, const TCircles& circles
 
 namespace qd {
 
+namespace {
+
+// The largest k with k * k <= square.
+std::int64_t SquareRootFloor(std::int64_t square) {
+  auto k = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(square)));
+  while (k * k > square)
+    --k;
+  while ((k + 1) * (k + 1) <= square)
+    ++k;
+  return k;
+}
+
+} // namespace
+
+// Line by line: each circle covers one run of a line, so the assignment
+// changes only at the runs' ends, and each stretch between them is one row.
+std::vector<bool> RowsWithZones(const TCircles& circles, std::int32_t w, std::int32_t h) {
+  const std::size_t n = std::min(circles.size(), MaxZoneCircles);
+  std::vector<bool> seen(std::size_t{1} << n);
+  std::vector<std::pair<std::int64_t, std::uint64_t>> ends; // where a variable's bit flips
+  for (std::int32_t y = 0; y < h; ++y) {
+    ends.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const TCircle& c = circles[i];
+      const std::int64_t r = c.Radius, dy = std::int64_t{c.Y} + c.OffsetY - y;
+      if (r < 0 || dy > r || -dy > r)
+        continue;
+      const std::int64_t cx = std::int64_t{c.X} + c.OffsetX, k = SquareRootFloor(r * r - dy * dy);
+      const std::uint64_t bit = std::uint64_t{1} << (n - 1 - i);
+      ends.emplace_back(cx - k, bit);
+      ends.emplace_back(cx + k + 1, bit);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::uint64_t row = 0;
+    std::int64_t x = 0;
+    for (const auto& [at, bit] : ends) {
+      if (at > x && x < w)
+        seen[row] = true;
+      x = std::max(x, at);
+      row ^= bit;
+    }
+    if (x < w)
+      seen[row] = true;
+  }
+  return seen;
+}
+
 TCircles ScaledCircles(const TCircles& circles, double scale) {
   TCircles scaled = circles;
   for (TCircle& c : scaled) {

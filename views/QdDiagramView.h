@@ -51,6 +51,13 @@ TCircles ScaledCircles(const TCircles& circles, double scale);
 // or its own size changes and marks the selected row. Its mouse work is its
 // own: hovering outlines circles, dragging moves them, a click selects the
 // row whose zone was clicked.
+// Which rows have a zone on a w x h picture: row r has one when some pixel's
+// assignment (variable i is 1 inside circle i) is r. From four circles on a
+// ring some combinations have none. One entry per row; n is at most
+// MaxZoneCircles.
+std::vector<bool> RowsWithZones(const TCircles& circles, std::int32_t w, std::int32_t h);
+inline constexpr std::size_t MaxZoneCircles = 20;
+
 class TDiagramView : public TPaintBox {
   Q_OBJECT
 
