@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "tree/QdMetric.h"
-#include "tree/QdPainter.h"
+#include "views/QdPainter.h"
 #include "views/QdDrawing.h"
 
 namespace qd {

@@ -1,4 +1,4 @@
-#include "tree/QdPainter.h"
+#include "views/QdPainter.h"
 
 namespace qd {
 
