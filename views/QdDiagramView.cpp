@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/QdSaturate.h"
 #include "views/QdDrawing.h"
 
 namespace qd {
