@@ -46,7 +46,7 @@ void TQuendleDocument::SetText(const QString& text) {
 #endif
 }
 
-void TQuendleDocument::SetExpression(std::unique_ptr<TExpression> tree, TNames names) {
+void TQuendleDocument::SetExpression(std::shared_ptr<const TExpression> tree, TNames names) {
   const bool sameNames = Expression && names == Names;
   Expression.reset();
   Names = std::move(names);
