@@ -306,13 +306,13 @@ void TQuendleForm::ShowAnalysis(bool compare) {
     connect(AnalysisWindow, &TAnalysisWindow::InsertIntoEditor, this,
             [this](const QString& formula) { ReplaceEditorText(formula); });
     connect(Document, &TQuendleDocument::Parsed, AnalysisWindow,
-            [this] { AnalysisWindow->FollowText(Document->Text(), Document->Valid()); });
+            [this] { AnalysisWindow->FollowDocument(*Document); });
     connect(Document, &TQuendleDocument::SelectionChanged, AnalysisWindow,
             [this] { AnalysisWindow->SetSelectedRow(Document->SelectedRow()); });
     // The window starts from the last valid formula, which the views show.
     if (!Document->Valid() && Document->Expression)
-      AnalysisWindow->FollowText(FLastValidText, true);
-    AnalysisWindow->FollowText(Document->Text(), Document->Valid());
+      AnalysisWindow->Follow(FLastValidText, Document->Expression, Document->Names);
+    AnalysisWindow->FollowDocument(*Document);
     AnalysisWindow->SetSelectedRow(Document->SelectedRow());
   }
   AnalysisWindow->show();
