@@ -13,7 +13,8 @@ static_assert(sizeof(TBinaryExpression) <= NodeSlotSize &&
               sizeof(TVariableExpression) <= NodeSlotSize);
 static_assert(alignof(TBinaryExpression) <= alignof(void*));
 static_assert(sizeof(TConstantExpression) <= SmallNodeSlotSize &&
-              sizeof(TVariableExpression) <= SmallNodeSlotSize);
+              sizeof(TVariableExpression) <= SmallNodeSlotSize &&
+              sizeof(TUnaryExpression) <= SmallNodeSlotSize);
 
 void* TExpression::operator new(std::size_t size) {
   return size <= NodeSlotSize ? AllocateNodeSlot(size) : ::operator new(size);
