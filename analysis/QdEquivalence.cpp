@@ -27,7 +27,7 @@ TNameUnion UniteNames(const TNames& first, const TNames& second) {
 
 namespace {
 
-std::optional<TComparison> CompareByTable(TExpression& first, TExpression& second,
+std::optional<TComparison> CompareByTable(const TExpression& first, const TExpression& second,
                                           const TNameUnion& names, const TWorkControl& control) {
   const auto n = static_cast<std::int32_t>(names.Names.size());
   const TBitSlicedProgram f(first, n);
@@ -75,8 +75,8 @@ std::optional<TComparison> CompareByTable(TExpression& first, TExpression& secon
 
 } // namespace
 
-std::optional<TComparison> CompareBySat(TExpression& first, const TNames& firstNames,
-                                        TExpression& second, const TNames& secondNames,
+std::optional<TComparison> CompareBySat(const TExpression& first, const TNames& firstNames,
+                                        const TExpression& second, const TNames& secondNames,
                                         const TWorkControl& control) {
   const TNameUnion names = UniteNames(firstNames, secondNames);
   const auto n = static_cast<std::int32_t>(names.Names.size());
@@ -107,8 +107,8 @@ std::optional<TComparison> CompareBySat(TExpression& first, const TNames& firstN
   return result;
 }
 
-std::optional<TComparison> Compare(TExpression& first, const TNames& firstNames,
-                                   TExpression& second, const TNames& secondNames,
+std::optional<TComparison> Compare(const TExpression& first, const TNames& firstNames,
+                                   const TExpression& second, const TNames& secondNames,
                                    const TWorkControl& control) {
   const TNameUnion names = UniteNames(firstNames, secondNames);
   if (names.Names.size() > static_cast<std::size_t>(MaxTableVariables))

@@ -36,13 +36,13 @@ struct TComparison {
 
 // By the truth table up to MaxTableVariables columns, by the solver past it.
 // Empty when stopped.
-std::optional<TComparison> Compare(TExpression& first, const TNames& firstNames,
-                                   TExpression& second, const TNames& secondNames,
+std::optional<TComparison> Compare(const TExpression& first, const TNames& firstNames,
+                                   const TExpression& second, const TNames& secondNames,
                                    const TWorkControl& control = {});
 
 // The same by the solver, whatever the number of variables.
-std::optional<TComparison> CompareBySat(TExpression& first, const TNames& firstNames,
-                                        TExpression& second, const TNames& secondNames,
+std::optional<TComparison> CompareBySat(const TExpression& first, const TNames& firstNames,
+                                        const TExpression& second, const TNames& secondNames,
                                         const TWorkControl& control = {});
 
 } // namespace qd

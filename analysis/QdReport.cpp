@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-std::optional<TAnalysisReport> Analyze(TExpression& tree, const TNames& names,
+std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& names,
                                        const TReportOptions& options) {
   TAnalysisReport report;
   report.Variables = names;

@@ -40,7 +40,7 @@ struct TAnalysisReport {
 };
 
 // Empty when stopped.
-std::optional<TAnalysisReport> Analyze(TExpression& tree, const TNames& names,
+std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& names,
                                        const TReportOptions& options = {});
 
 } // namespace qd

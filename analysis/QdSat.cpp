@@ -126,7 +126,7 @@ struct TSatEncoder::TImpl final : TExpressionVisitor {
     return {(kind << 62) ^ (part(a) << 31) ^ part(b)};
   }
 
-  QD_DEEP_RECURSION void VisitBinary(TBinaryExpression& node) override {
+  QD_DEEP_RECURSION void VisitBinary(const TBinaryExpression& node) override {
     node.Left->Accept(*this);
     const int a = Literal;
     node.Right->Accept(*this);
@@ -149,12 +149,14 @@ struct TSatEncoder::TImpl final : TExpressionVisitor {
       break;
     }
   }
-  QD_DEEP_RECURSION void VisitUnary(TUnaryExpression& node) override {
+  QD_DEEP_RECURSION void VisitUnary(const TUnaryExpression& node) override {
     node.Operand->Accept(*this);
     Literal = -Literal;
   }
-  void VisitConstant(TConstantExpression& node) override { Literal = node.Value ? True : -True; }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override {
+    Literal = node.Value ? True : -True;
+  }
+  void VisitVariable(const TVariableExpression& node) override {
     std::int32_t column = node.Index;
     if (!Columns.empty())
       column = node.Index >= 0 && static_cast<std::size_t>(node.Index) < Columns.size()
@@ -169,7 +171,7 @@ TSatEncoder::TSatEncoder(std::int32_t columnCount) : FImpl(std::make_unique<TImp
 
 TSatEncoder::~TSatEncoder() = default;
 
-int TSatEncoder::Encode(TExpression& tree, std::span<const std::int32_t> columns) {
+int TSatEncoder::Encode(const TExpression& tree, std::span<const std::int32_t> columns) {
   FImpl->Columns = columns;
   tree.Accept(*FImpl);
   FImpl->Columns = {};
@@ -197,7 +199,7 @@ std::optional<bool> TSatEncoder::Solve(std::span<const int> assumptions, std::ve
   return true;
 }
 
-std::optional<TSatClassification> ClassifyBySat(TExpression& tree, std::int32_t variableCount,
+std::optional<TSatClassification> ClassifyBySat(const TExpression& tree, std::int32_t variableCount,
                                                 const TWorkControl& control) {
   TSatEncoder encoder(variableCount);
   const int f = encoder.Encode(tree);

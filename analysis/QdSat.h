@@ -25,7 +25,7 @@ public:
 
   // The literal that is true exactly when the tree is; columns maps each
   // variable index to its column (identity when empty).
-  int Encode(TExpression& tree, std::span<const std::int32_t> columns = {});
+  int Encode(const TExpression& tree, std::span<const std::int32_t> columns = {});
 
   // Whether all the literals can be true together; on success model holds
   // each column's value. Empty when stopped.
@@ -43,7 +43,7 @@ struct TSatClassification {
   TFunctionClass Class = TFunctionClass::Contingent;
   std::optional<std::vector<bool>> TrueExample, FalseExample;
 };
-std::optional<TSatClassification> ClassifyBySat(TExpression& tree, std::int32_t variableCount,
+std::optional<TSatClassification> ClassifyBySat(const TExpression& tree, std::int32_t variableCount,
                                                 const TWorkControl& control = {});
 
 } // namespace qd

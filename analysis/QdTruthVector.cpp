@@ -25,27 +25,27 @@ struct TInstruction {
 // the tree with its own order.
 struct TNodeReader final : TExpressionVisitor {
   TOp Op = TOp::Constant;
-  TExpression* Left = nullptr;
-  TExpression* Right = nullptr;
+  const TExpression* Left = nullptr;
+  const TExpression* Right = nullptr;
   std::int32_t Argument = 0;
 
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     static constexpr TOp Ops[] = {TOp::Or, TOp::And, TOp::Xor, TOp::Equ, TOp::Imp};
     Op = Ops[node.Operator];
     Left = node.Left.get();
     Right = node.Right.get();
   }
-  void VisitUnary(TUnaryExpression& node) override {
+  void VisitUnary(const TUnaryExpression& node) override {
     Op = TOp::Not;
     Left = node.Operand.get();
     Right = nullptr;
   }
-  void VisitConstant(TConstantExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override {
     Op = TOp::Constant;
     Left = Right = nullptr;
     Argument = node.Value ? 1 : 0;
   }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitVariable(const TVariableExpression& node) override {
     Op = TOp::Variable;
     Left = Right = nullptr;
     Argument = node.Index;
@@ -66,14 +66,14 @@ class TCompiler {
 public:
   explicit TCompiler(std::span<const std::int32_t> columns) : FColumns(columns) {}
 
-  QD_DEEP_RECURSION std::int32_t Flatten(TExpression& node) {
+  QD_DEEP_RECURSION std::int32_t Flatten(const TExpression& node) {
     TNodeReader reader;
     node.Accept(reader);
     TFlatNode flat{reader.Op, reader.Argument};
     if (reader.Op == TOp::Variable)
       flat.Argument = Column(reader.Argument);
     if (reader.Left != nullptr) {
-      TExpression* right = reader.Right;
+      const TExpression* right = reader.Right;
       const TOp op = reader.Op;
       flat.Left = Flatten(*reader.Left);
       flat.Need = Nodes[flat.Left].Need;
@@ -150,7 +150,7 @@ struct TBitSlicedProgram::TImpl {
   std::vector<TInstruction> Code;
 };
 
-TBitSlicedProgram::TBitSlicedProgram(TExpression& tree, std::int32_t columnCount,
+TBitSlicedProgram::TBitSlicedProgram(const TExpression& tree, std::int32_t columnCount,
                                      std::span<const std::int32_t> columns)
     : FImpl(std::make_unique<TImpl>()) {
   if (columnCount < 0 || columnCount > MaxTableVariables)
@@ -362,7 +362,7 @@ std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
   return result;
 }
 
-std::optional<TTruthVector> ComputeTruthVector(TExpression& tree, std::int32_t variableCount,
+std::optional<TTruthVector> ComputeTruthVector(const TExpression& tree, std::int32_t variableCount,
                                                const TWorkControl& control) {
   return ComputeTruthVector(TBitSlicedProgram(tree, variableCount), control);
 }

@@ -57,7 +57,7 @@ class TBitSlicedProgram {
 public:
   // columns: the column of each variable index (identity when empty);
   // columnCount: the table's variable count, at most MaxTableVariables.
-  TBitSlicedProgram(TExpression& tree, std::int32_t columnCount,
+  TBitSlicedProgram(const TExpression& tree, std::int32_t columnCount,
                     std::span<const std::int32_t> columns = {});
   ~TBitSlicedProgram();
   TBitSlicedProgram(const TBitSlicedProgram&) = delete;
@@ -80,7 +80,7 @@ bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
 // The whole table, on both cores when it is large. Empty when stopped.
 std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
                                                const TWorkControl& control = {});
-std::optional<TTruthVector> ComputeTruthVector(TExpression& tree, std::int32_t variableCount,
+std::optional<TTruthVector> ComputeTruthVector(const TExpression& tree, std::int32_t variableCount,
                                                const TWorkControl& control = {});
 
 } // namespace qd

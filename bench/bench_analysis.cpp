@@ -46,7 +46,7 @@ class TRewriter final : public TExpressionVisitor {
 public:
   explicit TRewriter(const TNames& names) : FNames(names) {}
   std::string Text;
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     node.Left->Accept(*this);
     const std::string a = Text;
     node.Right->Accept(*this);
@@ -69,12 +69,12 @@ public:
       break;
     }
   }
-  void VisitUnary(TUnaryExpression& node) override {
+  void VisitUnary(const TUnaryExpression& node) override {
     node.Operand->Accept(*this);
     Text = "!" + Text;
   }
-  void VisitConstant(TConstantExpression& node) override { Text = node.Value ? "1" : "0"; }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override { Text = node.Value ? "1" : "0"; }
+  void VisitVariable(const TVariableExpression& node) override {
     Text = FNames[static_cast<std::size_t>(node.Index)];
   }
 

@@ -72,14 +72,14 @@ TCircles Ring(int count, std::int32_t width, std::int32_t height) {
 class TTrafficCounter final : public TExpressionVisitor {
 public:
   std::int64_t Passes = 1;
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     node.Left->Accept(*this);
     node.Right->Accept(*this);
     Passes += 3;
   }
-  void VisitUnary(TUnaryExpression& node) override { node.Operand->Accept(*this); }
-  void VisitConstant(TConstantExpression&) override { Passes += 1; }
-  void VisitVariable(TVariableExpression&) override { Passes += 1; }
+  void VisitUnary(const TUnaryExpression& node) override { node.Operand->Accept(*this); }
+  void VisitConstant(const TConstantExpression&) override { Passes += 1; }
+  void VisitVariable(const TVariableExpression&) override { Passes += 1; }
 };
 
 struct TWork {
@@ -170,7 +170,7 @@ public:
   TQImageCombiner(const TQImageCombiner&) = delete;
   TQImageCombiner& operator=(const TQImageCombiner&) = delete;
 
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     node.Left->Accept(*this);
     std::unique_ptr<QImage> destination = std::move(Image);
     Image = NewImage(destination->width(), destination->height());
@@ -183,17 +183,17 @@ public:
     FPool.push_back(std::move(Image));
     Image = std::move(destination);
   }
-  void VisitUnary(TUnaryExpression& node) override {
+  void VisitUnary(const TUnaryExpression& node) override {
     node.Operand->Accept(*this);
     QPainter painter(Image.get());
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter.fillRect(Image->rect(), Qt::black);
   }
-  void VisitConstant(TConstantExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override {
     QPainter painter(Image.get());
     painter.fillRect(Image->rect(), node.Value ? Qt::black : Qt::white);
   }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitVariable(const TVariableExpression& node) override {
     const TCircle& c = FCircles[static_cast<std::size_t>(node.Index)];
     const int r = c.Radius;
     QPainter painter(Image.get());

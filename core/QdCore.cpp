@@ -13,7 +13,8 @@ static_assert(sizeof(TBinaryExpression) <= NodeSlotSize &&
               sizeof(TVariableExpression) <= NodeSlotSize);
 static_assert(alignof(TBinaryExpression) <= alignof(void*));
 static_assert(sizeof(TConstantExpression) <= SmallNodeSlotSize &&
-              sizeof(TVariableExpression) <= SmallNodeSlotSize);
+              sizeof(TVariableExpression) <= SmallNodeSlotSize &&
+              sizeof(TUnaryExpression) <= SmallNodeSlotSize);
 
 void* TExpression::operator new(std::size_t size) {
   return size <= NodeSlotSize ? AllocateNodeSlot(size) : ::operator new(size);
@@ -27,8 +28,8 @@ void TExpression::operator delete(void* node, std::size_t size) noexcept {
     ::operator delete(node);
 }
 
-TBinaryExpression::TBinaryExpression(TBinaryOperator op, std::unique_ptr<TExpression> left,
-                                     std::unique_ptr<TExpression> right)
+TBinaryExpression::TBinaryExpression(TBinaryOperator op, std::unique_ptr<const TExpression> left,
+                                     std::unique_ptr<const TExpression> right)
     : Operator(op), Right(std::move(right)), Left(std::move(left)) {}
 
 // Left goes first, then Right, whatever the members' declaration order does.
@@ -40,29 +41,33 @@ TBinaryExpression::~TBinaryExpression() {
   Right.reset();
 }
 
-void TBinaryExpression::Accept(TExpressionVisitor& visitor) { visitor.VisitBinary(*this); }
+void TBinaryExpression::Accept(TExpressionVisitor& visitor) const { visitor.VisitBinary(*this); }
 
-TUnaryExpression::TUnaryExpression(std::uint8_t op, std::unique_ptr<TExpression> operand)
+TUnaryExpression::TUnaryExpression(std::uint8_t op, std::unique_ptr<const TExpression> operand)
     : Operator(op), Operand(std::move(operand)) {}
 
 TUnaryExpression::~TUnaryExpression() = default;
 
-void TUnaryExpression::Accept(TExpressionVisitor& visitor) { visitor.VisitUnary(*this); }
+void TUnaryExpression::Accept(TExpressionVisitor& visitor) const { visitor.VisitUnary(*this); }
 
 TConstantExpression::TConstantExpression(bool value) : Value(value) {}
 
-void TConstantExpression::Accept(TExpressionVisitor& visitor) { visitor.VisitConstant(*this); }
+void TConstantExpression::Accept(TExpressionVisitor& visitor) const {
+  visitor.VisitConstant(*this);
+}
 
 TVariableExpression::TVariableExpression(std::int32_t index) : Index(index) {}
 
-void TVariableExpression::Accept(TExpressionVisitor& visitor) { visitor.VisitVariable(*this); }
+void TVariableExpression::Accept(TExpressionVisitor& visitor) const {
+  visitor.VisitVariable(*this);
+}
 
-std::unique_ptr<TExpression> NewBinary(TBinaryOperator op, std::unique_ptr<TExpression> left,
-                                       std::unique_ptr<TExpression> right) {
+std::unique_ptr<TExpression> NewBinary(TBinaryOperator op, std::unique_ptr<const TExpression> left,
+                                       std::unique_ptr<const TExpression> right) {
   return std::make_unique<TBinaryExpression>(op, std::move(left), std::move(right));
 }
 
-std::unique_ptr<TExpression> NewUnary(std::uint8_t op, std::unique_ptr<TExpression> operand) {
+std::unique_ptr<TExpression> NewUnary(std::uint8_t op, std::unique_ptr<const TExpression> operand) {
   return std::make_unique<TUnaryExpression>(op, std::move(operand));
 }
 

@@ -1,4 +1,8 @@
-// The parsed expression: a tree of small nodes walked by visitors.
+// The parsed expression: a tree of small nodes walked by visitors. A tree is
+// never changed once built: nodes hold their operands as const, visitors see
+// const nodes, and the document, the views and the analysis share one parse
+// as std::shared_ptr<const TExpression>. What a reader works out per node
+// (the tree view's layout, say) lives in a table of its own.
 #pragma once
 
 #include <cstddef>
@@ -37,14 +41,13 @@ class TExpressionVisitor;
 class TExpression {
 public:
   virtual ~TExpression() = default;
-  virtual void Accept(TExpressionVisitor& visitor) = 0;
+  virtual void Accept(TExpressionVisitor& visitor) const = 0;
 
   // Nodes small enough take a slot of the node pool (core/QdNodePool.h).
+  // Every delete, a shared owner's included, comes here through the virtual
+  // destructor, which passes the size of the node's own class.
   static void* operator new(std::size_t size);
   static void operator delete(void* node, std::size_t size) noexcept;
-
-  // Layout extents; written only by the tree-metrics walk.
-  std::int32_t LeftWidth = 0, RightWidth = 0, Levels = 0;
 
 protected:
   TExpression() = default;
@@ -54,30 +57,30 @@ protected:
 
 class TBinaryExpression final : public TExpression {
 public:
-  TBinaryExpression(TBinaryOperator op, std::unique_ptr<TExpression> left,
-                    std::unique_ptr<TExpression> right);
+  TBinaryExpression(TBinaryOperator op, std::unique_ptr<const TExpression> left,
+                    std::unique_ptr<const TExpression> right);
   ~TBinaryExpression() override;
-  void Accept(TExpressionVisitor& visitor) override;
+  void Accept(TExpressionVisitor& visitor) const override;
 
   TBinaryOperator Operator;
-  std::unique_ptr<TExpression> Right; // declared before Left, so Left is destroyed first
-  std::unique_ptr<TExpression> Left;
+  std::unique_ptr<const TExpression> Right; // declared before Left, so Left is destroyed first
+  std::unique_ptr<const TExpression> Left;
 };
 
 class TUnaryExpression final : public TExpression {
 public:
-  TUnaryExpression(std::uint8_t op, std::unique_ptr<TExpression> operand);
+  TUnaryExpression(std::uint8_t op, std::unique_ptr<const TExpression> operand);
   ~TUnaryExpression() override;
-  void Accept(TExpressionVisitor& visitor) override;
+  void Accept(TExpressionVisitor& visitor) const override;
 
   std::uint8_t Operator; // always 0: negation is the only unary operator
-  std::unique_ptr<TExpression> Operand;
+  std::unique_ptr<const TExpression> Operand;
 };
 
 class TConstantExpression final : public TExpression {
 public:
   explicit TConstantExpression(bool value);
-  void Accept(TExpressionVisitor& visitor) override;
+  void Accept(TExpressionVisitor& visitor) const override;
 
   bool Value;
 };
@@ -85,7 +88,7 @@ public:
 class TVariableExpression final : public TExpression {
 public:
   explicit TVariableExpression(std::int32_t index);
-  void Accept(TExpressionVisitor& visitor) override;
+  void Accept(TExpressionVisitor& visitor) const override;
 
   std::int32_t Index;
 };
@@ -93,15 +96,15 @@ public:
 class TExpressionVisitor {
 public:
   virtual ~TExpressionVisitor() = default;
-  virtual void VisitBinary(TBinaryExpression& node) = 0;
-  virtual void VisitUnary(TUnaryExpression& node) = 0;
-  virtual void VisitConstant(TConstantExpression& node) = 0;
-  virtual void VisitVariable(TVariableExpression& node) = 0;
+  virtual void VisitBinary(const TBinaryExpression& node) = 0;
+  virtual void VisitUnary(const TUnaryExpression& node) = 0;
+  virtual void VisitConstant(const TConstantExpression& node) = 0;
+  virtual void VisitVariable(const TVariableExpression& node) = 0;
 };
 
-std::unique_ptr<TExpression> NewBinary(TBinaryOperator op, std::unique_ptr<TExpression> left,
-                                       std::unique_ptr<TExpression> right);
-std::unique_ptr<TExpression> NewUnary(std::uint8_t op, std::unique_ptr<TExpression> operand);
+std::unique_ptr<TExpression> NewBinary(TBinaryOperator op, std::unique_ptr<const TExpression> left,
+                                       std::unique_ptr<const TExpression> right);
+std::unique_ptr<TExpression> NewUnary(std::uint8_t op, std::unique_ptr<const TExpression> operand);
 std::unique_ptr<TExpression> NewConstant(bool value);
 std::unique_ptr<TExpression> NewVariable(std::int32_t index);
 

@@ -7,10 +7,10 @@
 
 namespace qd {
 
-// Leaves take the small slots, operators the large ones; larger objects go to
-// the general heap.
+// Leaves and negations take the small slots, binary operators the large ones,
+// which a binary node fills exactly; larger objects go to the general heap.
 inline constexpr std::size_t SmallNodeSlotSize = 24;
-inline constexpr std::size_t NodeSlotSize = 40;
+inline constexpr std::size_t NodeSlotSize = 32;
 
 // A slot of the smallest size that holds size bytes (at most NodeSlotSize),
 // aligned for a pointer. Any thread may give it back, with the same size, not

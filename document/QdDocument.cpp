@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
+#include "core/QdSaturate.h"
 #include "eval/QdEval.h"
 #include "parser/QdParser.h"
 
@@ -46,7 +46,7 @@ void TQuendleDocument::SetText(const QString& text) {
 #endif
 }
 
-void TQuendleDocument::SetExpression(std::unique_ptr<TExpression> tree, TNames names) {
+void TQuendleDocument::SetExpression(std::shared_ptr<const TExpression> tree, TNames names) {
   const bool sameNames = Expression && names == Names;
   Expression.reset();
   Names = std::move(names);
@@ -125,23 +125,13 @@ void TQuendleDocument::SelectRows(std::int64_t anchor, std::int64_t row) {
   emit SelectionChanged();
 }
 
-namespace {
-
-// A 64-bit coordinate clamped into 32 bits: far-dragged circles stay drawable.
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
-
 bool TQuendleDocument::MoveHovered(std::int64_t dx, std::int64_t dy) {
   bool moved = false;
   for (std::size_t i = 0; i < Circles.size() && i < HoverSet.size(); ++i) {
     if (!HoverSet[i])
       continue;
-    Circles[i].OffsetX = Clamp32(Circles[i].OffsetX + dx);
-    Circles[i].OffsetY = Clamp32(Circles[i].OffsetY + dy);
+    Circles[i].OffsetX = Saturate(Circles[i].OffsetX + dx);
+    Circles[i].OffsetY = Saturate(Circles[i].OffsetY + dy);
     moved = true;
   }
   return moved;

@@ -43,13 +43,14 @@ public:
 
   // Installs a well-formed expression. The circles go back to their ring;
   // the selected row stays while the names stay the same.
-  void SetExpression(std::unique_ptr<TExpression> tree, TNames names);
+  void SetExpression(std::shared_ptr<const TExpression> tree, TNames names);
 
-  // The last valid expression and what the diagram keeps of it.
+  // The last valid expression and what the diagram keeps of it. The tree is
+  // shared with whoever reads it (the views, the analysis) and never changed.
   TCircles Circles;
   std::bitset<256> HoverSet;
   TNames Names;
-  std::shared_ptr<TExpression> Expression;
+  std::shared_ptr<const TExpression> Expression;
 
   // Takes other's expression (shared, not copied), names and circles, and
   // with marks its hover set and selected rows: a picture draws from such a

@@ -7,7 +7,7 @@ TEvaluator::TEvaluator(std::int32_t rowNumber, std::int32_t variableCount)
 
 // The parser never leaves an operand empty; a hand-built tree might, and an
 // empty operand counts as the false constant the parser would have put there.
-void TEvaluator::Walk(TExpression* node) {
+void TEvaluator::Walk(const TExpression* node) {
   if (node != nullptr) {
     node->Accept(*this);
   } else {
@@ -16,7 +16,7 @@ void TEvaluator::Walk(TExpression* node) {
 }
 
 // Both operands are always walked, Left first; no short-circuit.
-void TEvaluator::VisitBinary(TBinaryExpression& node) {
+void TEvaluator::VisitBinary(const TBinaryExpression& node) {
   Walk(node.Left.get());
   const bool left = CurrentValue;
   Walk(node.Right.get());
@@ -43,14 +43,14 @@ void TEvaluator::VisitBinary(TBinaryExpression& node) {
   }
 }
 
-void TEvaluator::VisitUnary(TUnaryExpression& node) {
+void TEvaluator::VisitUnary(const TUnaryExpression& node) {
   Walk(node.Operand.get());
   CurrentValue = !CurrentValue;
 }
 
-void TEvaluator::VisitConstant(TConstantExpression& node) { CurrentValue = node.Value; }
+void TEvaluator::VisitConstant(const TConstantExpression& node) { CurrentValue = node.Value; }
 
-void TEvaluator::VisitVariable(TVariableExpression& node) {
+void TEvaluator::VisitVariable(const TVariableExpression& node) {
   // In 64 bits, so that no index or count can overflow the subtraction.
   const std::int64_t bit =
       static_cast<std::int64_t>(VariableCount) - static_cast<std::int64_t>(node.Index) - 1;

@@ -19,10 +19,10 @@ class TEvaluator final : public TExpressionVisitor {
 public:
   TEvaluator(std::int32_t rowNumber, std::int32_t variableCount);
 
-  void VisitBinary(TBinaryExpression& node) override;
-  void VisitUnary(TUnaryExpression& node) override;
-  void VisitConstant(TConstantExpression& node) override;
-  void VisitVariable(TVariableExpression& node) override;
+  void VisitBinary(const TBinaryExpression& node) override;
+  void VisitUnary(const TUnaryExpression& node) override;
+  void VisitConstant(const TConstantExpression& node) override;
+  void VisitVariable(const TVariableExpression& node) override;
 
   // Results are read from the fields after the walk.
   std::int32_t RowNumber;
@@ -30,7 +30,7 @@ public:
   std::int32_t VariableCount;
 
 private:
-  void Walk(TExpression* node);
+  void Walk(const TExpression* node);
 };
 
 } // namespace qd

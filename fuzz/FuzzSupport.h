@@ -124,52 +124,49 @@ inline bool ReferenceValue(const TExpression* node, std::uint32_t row, std::int6
   Fail(__FILE__, __LINE__, "known node class", "a node of an unknown class");
 }
 
-// Damages a parsed tree the way no parse does but the visitors promise to
+// A copy of node damaged the way no parse does but the visitors promise to
 // survive: empty operands, operator codes past boImp, variable indices out of
-// range. One byte per node decides; most values leave the node alone, and a
-// reader that has run out leaves the whole tree alone. Returns whether
-// anything changed.
+// range. One byte per node decides, read in pre-order, Left before Right; an
+// operand damaged away reads none. Most values leave the node alone, and a
+// reader that has run out leaves the whole tree alone. The tree itself is
+// never changed, so the damage is done to a copy.
+QD_DEEP_RECURSION inline std::unique_ptr<TExpression>
+DamagedCopy(const TExpression* node, TByteReader& bytes, std::int32_t nameCount, bool& changed) {
+  if (node == nullptr)
+    return nullptr;
+  const std::uint8_t b = bytes.Next();
+  if (const auto* binary = dynamic_cast<const TBinaryExpression*>(node)) {
+    TBinaryOperator op = binary->Operator;
+    if (b >= 0xF0 && b < 0xFE)
+      op = static_cast<TBinaryOperator>(5 + (b - 0xF0) * 17);
+    changed = changed || b >= 0xF0;
+    auto left = b == 0xFF ? nullptr : DamagedCopy(binary->Left.get(), bytes, nameCount, changed);
+    auto right = b == 0xFE ? nullptr : DamagedCopy(binary->Right.get(), bytes, nameCount, changed);
+    return NewBinary(op, std::move(left), std::move(right));
+  }
+  if (const auto* unary = dynamic_cast<const TUnaryExpression*>(node)) {
+    changed = changed || b == 0xFF;
+    return NewUnary(unary->Operator,
+                    b == 0xFF ? nullptr
+                              : DamagedCopy(unary->Operand.get(), bytes, nameCount, changed));
+  }
+  if (const auto* variable = dynamic_cast<const TVariableExpression*>(node)) {
+    static constexpr std::int32_t Extremes[] = {INT32_MIN, -1, INT32_MAX};
+    changed = changed || b >= 0xFC;
+    if (b == 0xFF)
+      return NewVariable(nameCount + bytes.Next() % 40);
+    return NewVariable(b >= 0xFC ? Extremes[b - 0xFC] : variable->Index);
+  }
+  return NewConstant(dynamic_cast<const TConstantExpression&>(*node).Value);
+}
+
+// Replaces root with its damaged copy; whether anything changed.
 inline bool DamageTree(std::unique_ptr<TExpression>& root, TByteReader& bytes,
                        std::int32_t nameCount) {
   bool changed = false;
-  std::vector<TExpression*> stack{root.get()};
-  while (!stack.empty()) {
-    TExpression* node = stack.back();
-    stack.pop_back();
-    const std::uint8_t b = bytes.Next();
-    if (auto* binary = dynamic_cast<TBinaryExpression*>(node)) {
-      if (b == 0xFF) {
-        binary->Left.reset();
-        changed = true;
-      } else if (b == 0xFE) {
-        binary->Right.reset();
-        changed = true;
-      } else if (b >= 0xF0) {
-        binary->Operator = static_cast<TBinaryOperator>(5 + (b - 0xF0) * 17);
-        changed = true;
-      }
-      if (binary->Right)
-        stack.push_back(binary->Right.get());
-      if (binary->Left)
-        stack.push_back(binary->Left.get());
-    } else if (auto* unary = dynamic_cast<TUnaryExpression*>(node)) {
-      if (b == 0xFF) {
-        unary->Operand.reset();
-        changed = true;
-      }
-      if (unary->Operand)
-        stack.push_back(unary->Operand.get());
-    } else if (auto* variable = dynamic_cast<TVariableExpression*>(node)) {
-      static constexpr std::int32_t Extremes[] = {INT32_MIN, -1, INT32_MAX};
-      if (b == 0xFF) {
-        variable->Index = nameCount + bytes.Next() % 40;
-        changed = true;
-      } else if (b >= 0xFC) {
-        variable->Index = Extremes[b - 0xFC];
-        changed = true;
-      }
-    }
-  }
+  std::unique_ptr<TExpression> copy = DamagedCopy(root.get(), bytes, nameCount, changed);
+  if (changed)
+    root = std::move(copy);
   return changed;
 }
 

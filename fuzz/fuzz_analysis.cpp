@@ -26,7 +26,7 @@ namespace {
 
 using namespace qd;
 
-TTruthVector Reference(TExpression& tree, std::int32_t n) {
+TTruthVector Reference(const TExpression& tree, std::int32_t n) {
   TTruthVector f(n);
   for (std::uint64_t row = 0; row < f.RowCount(); ++row)
     f.SetRow(row, fuzz::ReferenceValue(&tree, static_cast<std::uint32_t>(row), n));

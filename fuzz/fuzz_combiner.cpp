@@ -122,7 +122,7 @@ void CheckMask(const TMask* mask, std::int32_t width, std::int32_t height,
   }
 }
 
-void CheckRegion(TExpression& tree, const TNames& names, const TCircles& circles,
+void CheckRegion(const TExpression& tree, const TNames& names, const TCircles& circles,
                  std::int32_t width, std::int32_t height) {
   const auto count = static_cast<std::int32_t>(names.size());
 

@@ -25,7 +25,7 @@ namespace {
 using namespace qd;
 using qd::fuzz::ReferenceValue;
 
-bool Evaluate(TExpression& tree, std::int32_t row, std::int32_t count) {
+bool Evaluate(const TExpression& tree, std::int32_t row, std::int32_t count) {
   TEvaluator evaluator(row, count);
   QD_FUZZ_CHECK(!evaluator.CurrentValue, "a new evaluator holds true");
   tree.Accept(evaluator);
@@ -34,7 +34,7 @@ bool Evaluate(TExpression& tree, std::int32_t row, std::int32_t count) {
   return evaluator.CurrentValue;
 }
 
-void CompareAt(TExpression& tree, std::int32_t row, std::int32_t count) {
+void CompareAt(const TExpression& tree, std::int32_t row, std::int32_t count) {
   const bool expected = ReferenceValue(&tree, static_cast<std::uint32_t>(row), count);
   const bool actual = Evaluate(tree, row, count);
   QD_FUZZ_CHECK(actual == expected, "row " + std::to_string(row) + " of " + std::to_string(count) +
@@ -42,7 +42,7 @@ void CompareAt(TExpression& tree, std::int32_t row, std::int32_t count) {
 }
 
 // Every row, plain and with junk above the variables' bits.
-void CompareAllRows(TExpression& tree, std::int32_t count, std::uint32_t junk) {
+void CompareAllRows(const TExpression& tree, std::int32_t count, std::uint32_t junk) {
   const std::uint32_t high = count >= 32 ? 0 : junk << count;
   for (std::uint32_t row = 0; row < (std::uint32_t{1} << count); ++row) {
     CompareAt(tree, static_cast<std::int32_t>(row), count);

@@ -288,10 +288,10 @@ public:
   int Calls = 0;
   const TExpression* Node = nullptr;
 
-  void VisitBinary(TBinaryExpression& node) override { Record(kBinary, node); }
-  void VisitUnary(TUnaryExpression& node) override { Record(kUnary, node); }
-  void VisitConstant(TConstantExpression& node) override { Record(kConstant, node); }
-  void VisitVariable(TVariableExpression& node) override { Record(kVariable, node); }
+  void VisitBinary(const TBinaryExpression& node) override { Record(kBinary, node); }
+  void VisitUnary(const TUnaryExpression& node) override { Record(kUnary, node); }
+  void VisitConstant(const TConstantExpression& node) override { Record(kConstant, node); }
+  void VisitVariable(const TVariableExpression& node) override { Record(kVariable, node); }
 
 private:
   void Record(TKind kind, const TExpression& node) {
@@ -308,36 +308,34 @@ struct TTreeFacts {
 
 // Walks with an explicit stack, so that even a tree past the bound is
 // measured rather than overflowing this walk.
-TTreeFacts CheckTree(TExpression* root, std::size_t nameCount) {
+TTreeFacts CheckTree(const TExpression* root, std::size_t nameCount) {
   TTreeFacts facts;
   QD_FUZZ_CHECK(root != nullptr, "no tree");
-  std::vector<std::pair<TExpression*, std::int32_t>> stack{{root, 1}};
+  std::vector<std::pair<const TExpression*, std::int32_t>> stack{{root, 1}};
   while (!stack.empty()) {
     const auto [node, level] = stack.back();
     stack.pop_back();
     facts.Levels = std::max(facts.Levels, level);
     QD_FUZZ_CHECK(level <= MaxNestingDepth,
                   "a tree deeper than " + std::to_string(MaxNestingDepth));
-    QD_FUZZ_CHECK(node->LeftWidth == 0 && node->RightWidth == 0 && node->Levels == 0,
-                  "layout fields set by the parse");
     TProbe probe;
     node->Accept(probe);
     QD_FUZZ_CHECK(probe.Calls == 1 && probe.Node == node,
                   "Accept made " + std::to_string(probe.Calls) + " calls");
-    if (auto* binary = dynamic_cast<TBinaryExpression*>(node)) {
+    if (auto* binary = dynamic_cast<const TBinaryExpression*>(node)) {
       QD_FUZZ_CHECK(probe.Kind == TProbe::kBinary, "a binary node dispatched elsewhere");
       QD_FUZZ_CHECK(binary->Left && binary->Right, "an empty operand");
       QD_FUZZ_CHECK(binary->Operator <= boImp, "operator code " + std::to_string(binary->Operator));
       stack.emplace_back(binary->Right.get(), level + 1);
       stack.emplace_back(binary->Left.get(), level + 1);
-    } else if (auto* unary = dynamic_cast<TUnaryExpression*>(node)) {
+    } else if (auto* unary = dynamic_cast<const TUnaryExpression*>(node)) {
       QD_FUZZ_CHECK(probe.Kind == TProbe::kUnary, "a unary node dispatched elsewhere");
       QD_FUZZ_CHECK(unary->Operand != nullptr, "an empty negation");
       QD_FUZZ_CHECK(unary->Operator == 0, "unary code " + std::to_string(unary->Operator));
       stack.emplace_back(unary->Operand.get(), level + 1);
-    } else if (dynamic_cast<TConstantExpression*>(node) != nullptr) {
+    } else if (dynamic_cast<const TConstantExpression*>(node) != nullptr) {
       QD_FUZZ_CHECK(probe.Kind == TProbe::kConstant, "a constant dispatched elsewhere");
-    } else if (auto* variable = dynamic_cast<TVariableExpression*>(node)) {
+    } else if (auto* variable = dynamic_cast<const TVariableExpression*>(node)) {
       QD_FUZZ_CHECK(probe.Kind == TProbe::kVariable, "a variable dispatched elsewhere");
       QD_FUZZ_CHECK(variable->Index >= 0 && static_cast<std::size_t>(variable->Index) < nameCount,
                     "index " + std::to_string(variable->Index) + " of " +

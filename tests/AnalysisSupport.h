@@ -41,7 +41,7 @@ class TReferenceEvaluator final : public TExpressionVisitor {
 public:
   explicit TReferenceEvaluator(std::vector<bool> values) : FValues(std::move(values)) {}
   bool Value = false;
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     node.Left->Accept(*this);
     const bool a = Value;
     node.Right->Accept(*this);
@@ -64,12 +64,12 @@ public:
       break;
     }
   }
-  void VisitUnary(TUnaryExpression& node) override {
+  void VisitUnary(const TUnaryExpression& node) override {
     node.Operand->Accept(*this);
     Value = !Value;
   }
-  void VisitConstant(TConstantExpression& node) override { Value = node.Value; }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override { Value = node.Value; }
+  void VisitVariable(const TVariableExpression& node) override {
     Value = FValues[static_cast<std::size_t>(node.Index)];
   }
 
@@ -84,7 +84,7 @@ inline std::vector<bool> RowValues(std::uint64_t row, std::size_t n) {
   return values;
 }
 
-inline bool ReferenceValue(TExpression& tree, std::vector<bool> values) {
+inline bool ReferenceValue(const TExpression& tree, std::vector<bool> values) {
   TReferenceEvaluator evaluator(std::move(values));
   tree.Accept(evaluator);
   return evaluator.Value;

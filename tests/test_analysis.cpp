@@ -13,7 +13,7 @@
 namespace qd {
 namespace {
 
-TTruthVector ReferenceVector(TExpression& tree, std::int32_t n) {
+TTruthVector ReferenceVector(const TExpression& tree, std::int32_t n) {
   TTruthVector f(n);
   for (std::uint64_t row = 0; row < f.RowCount(); ++row)
     f.SetRow(row, ReferenceValue(tree, RowValues(row, static_cast<std::size_t>(n))));

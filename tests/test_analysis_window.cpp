@@ -163,6 +163,26 @@ TEST_F(AnalysisFromFormTest, FollowsTheEditor) {
   EXPECT_EQ(window.VerdictText(), QStringLiteral("Формула тождественно истинна"));
 }
 
+// The window analyses the document's own parse, not a parse of its own; an
+// error in the editor leaves the document's last valid tree, and the results
+// of it, in place.
+TEST_F(AnalysisFromFormTest, AnalysesTheVeryTreeTheDocumentHolds) {
+  TAnalysisWindow& window = Open();
+  // Whole texts at once: each keystroke of a typed one would be a parse.
+  Form->SetEditorText(QStringLiteral("a & b | c"));
+  ASSERT_TRUE(WaitForResult(window));
+  ASSERT_NE(window.Result(), nullptr);
+  const std::shared_ptr<const TExpression> tree = Form->Document().Expression;
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(window.Result()->Tree, tree);
+  Form->SetEditorText(QStringLiteral("a & b |"));
+  QTest::qWait(TAnalysisWindow::TypingPauseMs + 50);
+  EXPECT_FALSE(window.Busy());
+  EXPECT_EQ(Form->Document().Expression, tree);
+  EXPECT_EQ(window.Result()->Tree, tree);
+  EXPECT_EQ(window.Result()->Formula, QStringLiteral("a & b | c"));
+}
+
 TEST_F(AnalysisFromFormTest, RowChosenInTheWindowIsSelectedInTheTable) {
   TAnalysisWindow& window = Open();
   Type(QStringLiteral("a & b | c"));

@@ -61,8 +61,8 @@ MaskIs(const TMask& mask, std::int32_t width, std::int32_t height,
   return testing::AssertionSuccess();
 }
 
-std::unique_ptr<TMask> Compose(TExpression& tree, const TNames& names, const TCircles& circles,
-                               std::int32_t width, std::int32_t height) {
+std::unique_ptr<TMask> Compose(const TExpression& tree, const TNames& names,
+                               const TCircles& circles, std::int32_t width, std::int32_t height) {
   TPictureCombiner combiner(names, circles, width, height);
   tree.Accept(combiner);
   return std::move(combiner.Mask);
@@ -80,7 +80,7 @@ std::int32_t RowAt(const TCircles& circles, std::int32_t x, std::int32_t y) {
   return row;
 }
 
-bool Evaluate(TExpression& tree, std::int32_t row, std::int32_t count) {
+bool Evaluate(const TExpression& tree, std::int32_t row, std::int32_t count) {
   TEvaluator evaluator(row, count);
   tree.Accept(evaluator);
   return evaluator.CurrentValue;
@@ -88,7 +88,7 @@ bool Evaluate(TExpression& tree, std::int32_t row, std::int32_t count) {
 
 // The truth region through the evaluator, walking the tree at every pixel;
 // the expected bit is 0 (black) where the expression is true.
-std::function<bool(std::int32_t, std::int32_t)> EvaluatorReference(TExpression& tree,
+std::function<bool(std::int32_t, std::int32_t)> EvaluatorReference(const TExpression& tree,
                                                                    const TCircles& circles) {
   const auto count = static_cast<std::int32_t>(circles.size());
   return [&tree, circles, count](std::int32_t x, std::int32_t y) {
@@ -98,7 +98,7 @@ std::function<bool(std::int32_t, std::int32_t)> EvaluatorReference(TExpression& 
 
 // The same for trees of 20,000 nodes: assignments repeat from pixel to
 // pixel, so each is evaluated once.
-std::function<bool(std::int32_t, std::int32_t)> CachedEvaluatorReference(TExpression& tree,
+std::function<bool(std::int32_t, std::int32_t)> CachedEvaluatorReference(const TExpression& tree,
                                                                          const TCircles& circles) {
   const auto count = static_cast<std::int32_t>(circles.size());
   auto values = std::make_shared<std::vector<std::int8_t>>(std::size_t{1} << count, -1);

@@ -16,10 +16,10 @@ namespace {
 // Records which visit ran, on which node.
 class TRecorder final : public TExpressionVisitor {
 public:
-  void VisitBinary(TBinaryExpression& node) override { Log("binary", &node); }
-  void VisitUnary(TUnaryExpression& node) override { Log("unary", &node); }
-  void VisitConstant(TConstantExpression& node) override { Log("constant", &node); }
-  void VisitVariable(TVariableExpression& node) override { Log("variable", &node); }
+  void VisitBinary(const TBinaryExpression& node) override { Log("binary", &node); }
+  void VisitUnary(const TUnaryExpression& node) override { Log("unary", &node); }
+  void VisitConstant(const TConstantExpression& node) override { Log("constant", &node); }
+  void VisitVariable(const TVariableExpression& node) override { Log("variable", &node); }
   std::vector<std::string> Calls;
   std::vector<const TExpression*> Nodes;
 
@@ -50,25 +50,20 @@ TEST(Core, AcceptCallsOnlyTheMatchingVisitOnceWithoutDescending) {
   }
 }
 
-TEST(Core, FactoriesStoreTheirArgumentsAndZeroTheLayout) {
+TEST(Core, FactoriesStoreTheirArguments) {
   auto left = NewVariable(7);
   auto right = NewConstant(true);
   const TExpression* l = left.get();
   const TExpression* r = right.get();
   auto node = NewBinary(boImp, std::move(left), std::move(right));
-  auto& binary = dynamic_cast<TBinaryExpression&>(*node);
+  auto& binary = dynamic_cast<const TBinaryExpression&>(*node);
   EXPECT_EQ(binary.Operator, boImp);
   EXPECT_EQ(binary.Left.get(), l);
   EXPECT_EQ(binary.Right.get(), r);
-  EXPECT_EQ(dynamic_cast<TVariableExpression&>(*binary.Left).Index, 7);
-  EXPECT_TRUE(dynamic_cast<TConstantExpression&>(*binary.Right).Value);
-  for (const TExpression* n : {static_cast<const TExpression*>(node.get()), l, r}) {
-    EXPECT_EQ(n->LeftWidth, 0);
-    EXPECT_EQ(n->RightWidth, 0);
-    EXPECT_EQ(n->Levels, 0);
-  }
+  EXPECT_EQ(dynamic_cast<const TVariableExpression&>(*binary.Left).Index, 7);
+  EXPECT_TRUE(dynamic_cast<const TConstantExpression&>(*binary.Right).Value);
   auto unary = NewUnary(0, NewConstant(false));
-  EXPECT_EQ(dynamic_cast<TUnaryExpression&>(*unary).Operator, 0);
+  EXPECT_EQ(dynamic_cast<const TUnaryExpression&>(*unary).Operator, 0);
 }
 
 // A leaf that logs its own destruction, to watch the freeing order.
@@ -77,7 +72,7 @@ class TProbe final : public TExpression {
 public:
   explicit TProbe(int id) : Id(id) {}
   ~TProbe() override { DestroyLog->push_back(Id); }
-  void Accept(TExpressionVisitor&) override {}
+  void Accept(TExpressionVisitor&) const override {}
   int Id;
 };
 
@@ -106,24 +101,24 @@ std::unique_ptr<TExpression> Chain(std::int32_t base, std::int32_t length) {
 }
 
 // Whether tree is exactly Chain(base, length).
-bool IsChain(TExpression* tree, std::int32_t base, std::int32_t length) {
+bool IsChain(const TExpression* tree, std::int32_t base, std::int32_t length) {
   for (std::int32_t i = length - 1; i > 0; --i) {
-    auto* node = dynamic_cast<TBinaryExpression*>(tree);
+    auto* node = dynamic_cast<const TBinaryExpression*>(tree);
     if (node == nullptr || node->Operator != boAnd)
       return false;
     if (i % 3) {
-      auto* leaf = dynamic_cast<TVariableExpression*>(node->Right.get());
+      auto* leaf = dynamic_cast<const TVariableExpression*>(node->Right.get());
       if (leaf == nullptr || leaf->Index != base + i)
         return false;
     } else {
-      auto* unary = dynamic_cast<TUnaryExpression*>(node->Right.get());
-      auto* leaf = unary ? dynamic_cast<TConstantExpression*>(unary->Operand.get()) : nullptr;
+      auto* unary = dynamic_cast<const TUnaryExpression*>(node->Right.get());
+      auto* leaf = unary ? dynamic_cast<const TConstantExpression*>(unary->Operand.get()) : nullptr;
       if (leaf == nullptr || leaf->Value != (i % 2 == 1))
         return false;
     }
     tree = node->Left.get();
   }
-  auto* first = dynamic_cast<TVariableExpression*>(tree);
+  auto* first = dynamic_cast<const TVariableExpression*>(tree);
   return first != nullptr && first->Index == base;
 }
 

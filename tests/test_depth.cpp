@@ -31,9 +31,7 @@ TEST_P(DeepTrees, EveryVisitorWalksTheWholeDepth) {
   std::unique_ptr<TExpression> tree;
   std::string echo;
   ASSERT_TRUE(ParseExpression(GetParam().text, names, tree, nullptr, echo));
-  TTreeMetricsBuilder metrics;
-  tree->Accept(metrics);
-  EXPECT_EQ(tree->Levels, MaxNestingDepth);
+  EXPECT_EQ(MeasureTree(*tree).front().Levels, MaxNestingDepth);
   TEvaluator evaluator(0, static_cast<std::int32_t>(names.size()));
   tree->Accept(evaluator);
   TCircles circles(names.size(), TCircle{8, 8, 4, 0, 0});

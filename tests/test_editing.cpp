@@ -253,7 +253,7 @@ TEST_F(EditingTest, ClearButtonOnAnEmptyEditorResetsTheViewsToFalse) {
   emit ClearButton()->clicked();                    // the handler runs as a click would run it
   EXPECT_EQ(Form->Editor().toPlainText(), QString());
   EXPECT_TRUE(Form->Document().Names.empty());
-  auto* constant = dynamic_cast<TConstantExpression*>(Form->Document().Expression.get());
+  auto* constant = dynamic_cast<const TConstantExpression*>(Form->Document().Expression.get());
   ASSERT_NE(constant, nullptr);
   EXPECT_FALSE(constant->Value);
   EXPECT_EQ(Form->Table().ColCount(), 1);

@@ -13,7 +13,7 @@
 namespace qd {
 namespace {
 
-bool Evaluate(TExpression& tree, std::int32_t row, std::int32_t variableCount) {
+bool Evaluate(const TExpression& tree, std::int32_t row, std::int32_t variableCount) {
   TEvaluator evaluator(row, variableCount);
   tree.Accept(evaluator);
   return evaluator.CurrentValue;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TCountingConstant final : public TExpression {
 public:
   TCountingConstant(bool value, int& visits) : FConstant(value), FVisits(visits) {}
-  void Accept(TExpressionVisitor& visitor) override {
+  void Accept(TExpressionVisitor& visitor) const override {
     ++FVisits;
     visitor.VisitConstant(FConstant);
   }

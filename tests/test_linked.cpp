@@ -206,6 +206,33 @@ TEST_F(LinkedTest, TreeBadgesCarryTheirValuesOnTheSelectedRow) {
   }
 }
 
+// The painter and the value marks find each node's place in the layout by
+// counting the nodes walked: a negation on the left and a group on the right
+// put every badge and mark where only the right count puts it.
+TEST_F(LinkedTest, TreeBadgesAndMarksStandWhereTheLayoutPutsThem) {
+  Form->SetEditorText(QStringLiteral("not a & (b | c)"));
+  Form->SelectTab(TTab::Tree);
+  Form->Document().SelectRow(2); // a = 0, b = 1, c = 0
+  const QImage image = Form->VisibleViewPicture(true);
+  const int ux = image.width() / 6, uy = image.height() / 4;
+  const QColor operatorFill(240, 192, 192), variableFill(128, 0, 0);
+  const QColor one(0, 128, 0), zero(192, 0, 0);
+  struct Badge {
+    const char* name;
+    int x, y;
+    QColor fill;
+    bool value;
+  } badges[] = {
+      {"and", 2 * ux, uy, operatorFill, true},   {"not", ux, 2 * uy, operatorFill, true},
+      {"a", ux, 3 * uy, variableFill, false},    {"or", 4 * ux, 2 * uy, operatorFill, true},
+      {"b", 3 * ux, 3 * uy, variableFill, true}, {"c", 5 * ux, 3 * uy, variableFill, false}};
+  for (const Badge& b : badges) {
+    SCOPED_TRACE(b.name);
+    EXPECT_EQ(At(image, b.x, b.y - 12), b.fill);
+    EXPECT_TRUE(Near(image, b.x + 22, b.y - 22, 14, b.value ? one : zero));
+  }
+}
+
 TEST_F(LinkedTest, DiagramMarksTheZoneOfTheSelectedRow) {
   Form->SetEditorText(QStringLiteral("a | b"));
   Form->Diagram().ComposeNow();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,18 +26,13 @@ std::unique_ptr<TExpression> Parse(const std::string& text) {
   return tree;
 }
 
-void Measure(TExpression& tree) {
-  TTreeMetricsBuilder builder;
-  tree.Accept(builder);
-}
-
 // Follows a path from the root: 'L' and 'R' into a binary node's operands,
 // 'O' into a negation's operand.
-TExpression* Follow(TExpression* node, const std::string& path) {
+const TExpression* Follow(const TExpression* node, const std::string& path) {
   for (const char step : path) {
-    if (auto* binary = dynamic_cast<TBinaryExpression*>(node)) {
+    if (auto* binary = dynamic_cast<const TBinaryExpression*>(node)) {
       node = step == 'L' ? binary->Left.get() : binary->Right.get();
-    } else if (auto* unary = dynamic_cast<TUnaryExpression*>(node)) {
+    } else if (auto* unary = dynamic_cast<const TUnaryExpression*>(node)) {
       node = unary->Operand.get();
     } else {
       return nullptr;
@@ -45,9 +41,36 @@ TExpression* Follow(TExpression* node, const std::string& path) {
   return node;
 }
 
+// Gathers every node of a tree in pre-order, the layout's order.
+class TNodeCollector final : public TExpressionVisitor {
+public:
+  std::vector<const TExpression*> Nodes;
+  void VisitBinary(const TBinaryExpression& node) override {
+    Nodes.push_back(&node);
+    node.Left->Accept(*this);
+    node.Right->Accept(*this);
+  }
+  void VisitUnary(const TUnaryExpression& node) override {
+    Nodes.push_back(&node);
+    node.Operand->Accept(*this);
+  }
+  void VisitConstant(const TConstantExpression& node) override { Nodes.push_back(&node); }
+  void VisitVariable(const TVariableExpression& node) override { Nodes.push_back(&node); }
+};
+
+std::vector<const TExpression*> PreOrder(const TExpression& tree) {
+  TNodeCollector collector;
+  tree.Accept(collector);
+  return collector.Nodes;
+}
+
 using TFields = std::array<std::int32_t, 3>; // LeftWidth, RightWidth, Levels
 
-TFields FieldsOf(const TExpression& node) { return {node.LeftWidth, node.RightWidth, node.Levels}; }
+TFields FieldsOf(const TNodeExtent& extent) {
+  return {extent.LeftWidth, extent.RightWidth, extent.Levels};
+}
+
+TFields RootFields(const TExpression& tree) { return FieldsOf(MeasureTree(tree).front()); }
 
 struct TMetricCase {
   const char* Name;
@@ -63,10 +86,13 @@ class MetricTable : public testing::TestWithParam<TMetricCase> {};
 TEST_P(MetricTable, MeasuresTheNode) {
   const TMetricCase& c = GetParam();
   std::unique_ptr<TExpression> tree = Parse(c.Text);
-  Measure(*tree);
-  TExpression* node = Follow(tree.get(), c.Path);
-  ASSERT_NE(node, nullptr) << c.Path;
-  EXPECT_EQ(FieldsOf(*node), c.Expected) << c.Text << " at '" << c.Path << "'";
+  const TTreeLayout layout = MeasureTree(*tree);
+  const std::vector<const TExpression*> nodes = PreOrder(*tree);
+  ASSERT_EQ(layout.size(), nodes.size());
+  const auto at = std::find(nodes.begin(), nodes.end(), Follow(tree.get(), c.Path));
+  ASSERT_NE(at, nodes.end()) << c.Path;
+  EXPECT_EQ(FieldsOf(layout[static_cast<std::size_t>(at - nodes.begin())]), c.Expected)
+      << c.Text << " at '" << c.Path << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,43 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TMetricCase{"UnevenDepths", "(a | (b & c)) -> d", "", {5, 1, 4}}),
     [](const testing::TestParamInfo<TMetricCase>& info) { return std::string(info.param.Name); });
 
-// Gathers every node of a tree.
-class TNodeCollector final : public TExpressionVisitor {
-public:
-  std::vector<TExpression*> Nodes;
-  void VisitBinary(TBinaryExpression& node) override {
-    Nodes.push_back(&node);
-    node.Left->Accept(*this);
-    node.Right->Accept(*this);
-  }
-  void VisitUnary(TUnaryExpression& node) override {
-    Nodes.push_back(&node);
-    node.Operand->Accept(*this);
-  }
-  void VisitConstant(TConstantExpression& node) override { Nodes.push_back(&node); }
-  void VisitVariable(TVariableExpression& node) override { Nodes.push_back(&node); }
-};
-
-TEST(MetricWalk, OverwritesEveryFieldOfEveryNode) {
+// Each node's entry is where a pre-order walk counts it, and holds what
+// measuring that subtree alone gives.
+TEST(MetricWalk, EveryEntryIsItsSubtreesMeasure) {
   std::unique_ptr<TExpression> tree = Parse("not (a | b) & (c -> (d xor not e)) = 0");
-  TNodeCollector collector;
-  tree->Accept(collector);
-  Measure(*tree);
-  std::vector<TFields> first;
-  for (TExpression* node : collector.Nodes) {
-    first.push_back(FieldsOf(*node));
-  }
-  for (TExpression* node : collector.Nodes) {
-    node->LeftWidth = 77;
-    node->RightWidth = -3;
-    node->Levels = 1000;
-  }
-  Measure(*tree);
-  for (std::size_t i = 0; i < collector.Nodes.size(); ++i) {
-    EXPECT_EQ(FieldsOf(*collector.Nodes[i]), first[i]) << "node " << i;
-  }
+  const TTreeLayout layout = MeasureTree(*tree);
+  const std::vector<const TExpression*> nodes = PreOrder(*tree);
+  ASSERT_EQ(layout.size(), nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    EXPECT_EQ(FieldsOf(layout[i]), RootFields(*nodes[i])) << "node " << i;
   // The whole drawing: 6 leaves and 5 binary nodes take 11 columns.
-  EXPECT_EQ(tree->LeftWidth + tree->RightWidth + 1, 11);
+  EXPECT_EQ(layout[0].LeftWidth + layout[0].RightWidth + 1, 11);
 }
 
 TEST(MetricWalk, DeepTreesOfTenThousandLevels) {
@@ -133,22 +133,25 @@ TEST(MetricWalk, DeepTreesOfTenThousandLevels) {
   for (int level = 0; level < 10000; ++level) {
     chain = NewBinary(boAnd, std::move(chain), NewVariable(1));
   }
-  Measure(*chain);
   // 10,000 binary nodes and 10,001 leaves: 20,001 columns, the last one the root's right.
-  EXPECT_EQ(FieldsOf(*chain), (TFields{19999, 1, 10001}));
+  EXPECT_EQ(RootFields(*chain), (TFields{19999, 1, 10001}));
 
   std::unique_ptr<TExpression> negations = NewVariable(0);
   for (int level = 0; level < 10000; ++level) {
     negations = NewUnary(0, std::move(negations));
   }
-  Measure(*negations);
-  EXPECT_EQ(FieldsOf(*negations), (TFields{0, 0, 10001}));
+  EXPECT_EQ(RootFields(*negations), (TFields{0, 0, 10001}));
 }
 
 TEST(MetricWalk, EmptyOperandIsMeasuredAsALeaf) {
   std::unique_ptr<TExpression> tree = NewBinary(boOr, nullptr, NewUnary(0, nullptr));
-  Measure(*tree);
-  EXPECT_EQ(FieldsOf(*tree), (TFields{1, 1, 3}));
+  const TTreeLayout layout = MeasureTree(*tree);
+  // Each empty operand takes a leaf's entry, as the false constant would.
+  ASSERT_EQ(layout.size(), 4u);
+  EXPECT_EQ(FieldsOf(layout[0]), (TFields{1, 1, 3}));
+  EXPECT_EQ(FieldsOf(layout[1]), (TFields{0, 0, 1}));
+  EXPECT_EQ(FieldsOf(layout[2]), (TFields{0, 0, 2}));
+  EXPECT_EQ(FieldsOf(layout[3]), (TFields{0, 0, 1}));
 }
 
 } // namespace

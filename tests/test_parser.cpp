@@ -12,7 +12,7 @@ namespace {
 class TPrinter final : public TExpressionVisitor {
 public:
   std::string Out;
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     static const char* const Ops[] = {"or", "and", "xor", "equ", "imp"};
     Out += "(";
     node.Left->Accept(*this);
@@ -20,12 +20,12 @@ public:
     node.Right->Accept(*this);
     Out += ")";
   }
-  void VisitUnary(TUnaryExpression& node) override {
+  void VisitUnary(const TUnaryExpression& node) override {
     Out += "!";
     node.Operand->Accept(*this);
   }
-  void VisitConstant(TConstantExpression& node) override { Out += node.Value ? "1" : "0"; }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override { Out += node.Value ? "1" : "0"; }
+  void VisitVariable(const TVariableExpression& node) override {
     Out += "#" + std::to_string(node.Index);
   }
 };
@@ -239,8 +239,8 @@ TEST(Parser, ManyDistinctNamesKeepTheirOrder) {
   EXPECT_EQ(r.Names[0], "va");
   EXPECT_EQ(r.Names[count - 1], name(count - 1));
   // The repeated name at the end points back to its first occurrence.
-  auto& root = dynamic_cast<TBinaryExpression&>(*r.Tree);
-  EXPECT_EQ(dynamic_cast<TVariableExpression&>(*root.Right).Index, 5);
+  auto& root = dynamic_cast<const TBinaryExpression&>(*r.Tree);
+  EXPECT_EQ(dynamic_cast<const TVariableExpression&>(*root.Right).Index, 5);
 }
 
 // Depth bound: the tree and the nesting of brackets and negations stop at

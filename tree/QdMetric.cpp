@@ -1,50 +1,54 @@
 #include "tree/QdMetric.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qd {
 
 namespace {
 
-struct TExtent {
-  std::int32_t LeftWidth, RightWidth, Levels;
-};
-
-// An empty operand (never made by the parser) is measured as the false
-// constant the parser puts in place of a missing one: a leaf.
-TExtent Measure(TTreeMetricsBuilder& builder, TExpression* node) {
-  if (node == nullptr) {
-    return {0, 0, 1};
-  }
-  node->Accept(builder);
-  return {node->LeftWidth, node->RightWidth, node->Levels};
-}
-
-void SetLeaf(TExpression& node) {
-  node.LeftWidth = 0;
-  node.RightWidth = 0;
-  node.Levels = 1;
-}
+constexpr TNodeExtent Leaf{0, 0, 1};
 
 } // namespace
 
-void TTreeMetricsBuilder::VisitBinary(TBinaryExpression& node) {
-  const TExtent left = Measure(*this, node.Left.get());
-  const TExtent right = Measure(*this, node.Right.get());
-  node.LeftWidth = left.LeftWidth + left.RightWidth + 1;
-  node.RightWidth = right.LeftWidth + right.RightWidth + 1;
-  node.Levels = std::max(left.Levels, right.Levels) + 1;
+TTreeLayout MeasureTree(const TExpression& tree) {
+  TTreeMetricsBuilder builder;
+  tree.Accept(builder);
+  return std::move(builder.Layout);
 }
 
-void TTreeMetricsBuilder::VisitUnary(TUnaryExpression& node) {
-  const TExtent operand = Measure(*this, node.Operand.get());
-  node.LeftWidth = operand.LeftWidth;
-  node.RightWidth = operand.RightWidth;
-  node.Levels = operand.Levels + 1;
+// A node's entry is taken on the way down, so the table is in pre-order, and
+// filled on the way up, once its operands are measured.
+std::size_t TTreeMetricsBuilder::Enter() {
+  Layout.emplace_back();
+  return Layout.size() - 1;
 }
 
-void TTreeMetricsBuilder::VisitConstant(TConstantExpression& node) { SetLeaf(node); }
+QD_DEEP_RECURSION TNodeExtent TTreeMetricsBuilder::Walk(const TExpression* node) {
+  const std::size_t at = Layout.size();
+  if (node == nullptr)
+    Layout.push_back(Leaf);
+  else
+    node->Accept(*this);
+  return Layout[at];
+}
 
-void TTreeMetricsBuilder::VisitVariable(TVariableExpression& node) { SetLeaf(node); }
+QD_DEEP_RECURSION void TTreeMetricsBuilder::VisitBinary(const TBinaryExpression& node) {
+  const std::size_t at = Enter();
+  const TNodeExtent left = Walk(node.Left.get());
+  const TNodeExtent right = Walk(node.Right.get());
+  Layout[at] = {left.LeftWidth + left.RightWidth + 1, right.LeftWidth + right.RightWidth + 1,
+                std::max(left.Levels, right.Levels) + 1};
+}
+
+QD_DEEP_RECURSION void TTreeMetricsBuilder::VisitUnary(const TUnaryExpression& node) {
+  const std::size_t at = Enter();
+  const TNodeExtent operand = Walk(node.Operand.get());
+  Layout[at] = {operand.LeftWidth, operand.RightWidth, operand.Levels + 1};
+}
+
+void TTreeMetricsBuilder::VisitConstant(const TConstantExpression&) { Layout.push_back(Leaf); }
+
+void TTreeMetricsBuilder::VisitVariable(const TVariableExpression&) { Layout.push_back(Leaf); }
 
 } // namespace qd

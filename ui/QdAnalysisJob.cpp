@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <sys/resource.h>
+#include <utility>
 
 #include "parser/QdParser.h"
 
@@ -9,32 +10,26 @@ namespace qd {
 
 namespace {
 
-struct TParsedFormula {
-  TNames Names;
-  std::unique_ptr<TExpression> Tree;
-};
-
 std::optional<TParsedFormula> ParseText(const QString& text) {
-  TParsedFormula parsed;
-  std::string echo;
-  if (!ParseExpression(text.toStdString(), parsed.Names, parsed.Tree, nullptr, echo))
+  TParseResult parsed = ParseExpression(text.toStdString());
+  if (!parsed.Ok)
     return std::nullopt;
-  return parsed;
+  return TParsedFormula{text, std::move(parsed.Names), std::move(parsed.Tree)};
 }
 
 // The whole analysis of one request; empty when stopped.
-std::shared_ptr<TAnalysisResult> Compute(const QString& formula, const QString& comparand,
+std::shared_ptr<TAnalysisResult> Compute(const TParsedFormula& formula, const QString& comparand,
                                          const TWorkControl& control) {
   auto result = std::make_shared<TAnalysisResult>();
-  result->Formula = formula;
-  auto parsed = ParseText(formula);
-  if (!parsed)
+  result->Formula = formula.Text;
+  result->Tree = formula.Tree;
+  if (!formula.Tree)
     return result;
-  result->Names = parsed->Names;
+  result->Names = formula.Names;
   TReportOptions options;
   options.MaxTerms = 200;
   options.Control = control;
-  result->Report = Analyze(*parsed->Tree, parsed->Names, options);
+  result->Report = Analyze(*formula.Tree, formula.Names, options);
   if (!result->Report)
     return nullptr;
   result->Function = result->Report->Function;
@@ -43,7 +38,7 @@ std::shared_ptr<TAnalysisResult> Compute(const QString& formula, const QString& 
     if (auto second = ParseText(comparand)) {
       result->Comparand = comparand;
       result->Comparison =
-          Compare(*parsed->Tree, parsed->Names, *second->Tree, second->Names, {control.Stop, {}});
+          Compare(*formula.Tree, formula.Names, *second->Tree, second->Names, {control.Stop, {}});
       if (!result->Comparison)
         return nullptr;
     }
@@ -63,7 +58,7 @@ TAnalysisJobs::~TAnalysisJobs() {
   FJobs.clear(); // each jthread joins; a stopped analysis ends within milliseconds
 }
 
-void TAnalysisJobs::Start(const QString& formula, const QString& comparand) {
+void TAnalysisJobs::Start(TParsedFormula formula, const QString& comparand) {
   for (auto& job : FJobs)
     job->Stop = true;
   Reap();
@@ -71,7 +66,7 @@ void TAnalysisJobs::Start(const QString& formula, const QString& comparand) {
   const std::uint64_t generation = ++FGeneration;
   TJob* raw = job.get();
   FRunning = true;
-  job->Thread = std::jthread([this, raw, generation, formula, comparand] {
+  job->Thread = std::jthread([this, raw, generation, formula = std::move(formula), comparand] {
     // Below the window's own thread, so that typing never waits for the
     // analysis; the threads the analysis starts inherit this (Linux keeps a
     // nice value per thread).

@@ -15,9 +15,18 @@
 
 namespace qd {
 
+// A formula as parsed: its text, its names and its tree, shared with the
+// document that parsed it.
+struct TParsedFormula {
+  QString Text;
+  TNames Names;
+  std::shared_ptr<const TExpression> Tree;
+};
+
 struct TAnalysisResult {
   QString Formula;
   TNames Names;
+  std::shared_ptr<const TExpression> Tree; // the very tree analysed; empty when there was none
   std::optional<TAnalysisReport> Report;
   // From the report, for the Karnaugh map and for copying long forms whole;
   // empty past the table's reach.
@@ -34,8 +43,9 @@ public:
   explicit TAnalysisJobs(QObject* parent = nullptr);
   ~TAnalysisJobs() override;
 
-  // Stops whatever runs and starts on these texts; comparand may be empty.
-  void Start(const QString& formula, const QString& comparand);
+  // Stops whatever runs and starts on formula, parsed already, and on the
+  // text comparand, parsed by the job; comparand may be empty.
+  void Start(TParsedFormula formula, const QString& comparand);
   void Cancel();
   bool Running() const { return FRunning; }
 

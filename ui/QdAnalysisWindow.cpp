@@ -288,19 +288,30 @@ TAnalysisWindow::TFormSection& TAnalysisWindow::AddFormSection(const QString& ti
   return *FForms.back();
 }
 
-void TAnalysisWindow::FollowText(const QString& text, bool valid) {
-  FStale->setVisible(!valid && FResult != nullptr);
-  if (!valid)
+void TAnalysisWindow::Follow(const QString& text, std::shared_ptr<const TExpression> tree,
+                             const TNames& names) {
+  FStale->setVisible(!tree && FResult != nullptr);
+  if (!tree)
     return;
-  FFormulaValid = true;
-  if (text == FFormula && (FResult || FJobs.Running()))
+  if (text == FFormula.Text && (FResult || FJobs.Running()))
     return;
-  FFormula = text;
+  FFormula = {text, names, std::move(tree)};
   FTypingPause.start();
 }
 
+// The document keeps its last valid tree through an error; that one is not
+// the text's.
+void TAnalysisWindow::FollowDocument(const TQuendleDocument& document) {
+  Follow(document.Text(), document.Valid() ? document.Expression : nullptr, document.Names);
+}
+
+void TAnalysisWindow::FollowText(const QString& text, bool valid) {
+  TParseResult parsed = valid ? ParseExpression(text.toStdString()) : TParseResult();
+  Follow(text, parsed.Ok ? std::move(parsed.Tree) : nullptr, parsed.Names);
+}
+
 void TAnalysisWindow::Restart() {
-  if (FFormula.isEmpty() && !FFormulaValid)
+  if (!FFormula.Tree)
     return;
   FJobs.Start(FFormula, FComparisonEdit->toPlainText());
   ShowBusy(true);

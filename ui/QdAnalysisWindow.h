@@ -23,6 +23,7 @@ namespace qd {
 
 class TEchoHighlighter;
 class TKarnaughView;
+class TQuendleDocument;
 
 class TAnalysisWindow : public QWidget {
   Q_OBJECT
@@ -31,8 +32,13 @@ public:
   explicit TAnalysisWindow(QWidget* parent = nullptr);
   ~TAnalysisWindow() override;
 
-  // Follows the editor: a well-formed text is analysed after a short pause
-  // in typing; with an error the last valid formula's results stay, marked.
+  // Follows the editor: a well-formed text, given with the document's tree
+  // and names of it, is analysed after a short pause in typing; with no tree
+  // (an error) the last valid formula's results stay, marked.
+  void Follow(const QString& text, std::shared_ptr<const TExpression> tree, const TNames& names);
+  // The document's text, with its parse when valid.
+  void FollowDocument(const TQuendleDocument& document);
+  // A text alone, parsed here, for callers without a document.
   void FollowText(const QString& text, bool valid);
   void SetSelectedRow(qint64 row);
   void FocusComparison();
@@ -77,8 +83,8 @@ private:
 
   TAnalysisJobs FJobs;
   QTimer FTypingPause, FProgressDelay;
-  QString FFormula, FShownFormula;
-  bool FFormulaValid = false;
+  TParsedFormula FFormula; // the last valid formula followed
+  QString FShownFormula;
   std::shared_ptr<const TAnalysisResult> FResult;
 
   QLabel* FHeader = nullptr;

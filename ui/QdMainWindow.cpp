@@ -582,13 +582,13 @@ void TMainWindow::ShowAnalysis(bool compare) {
     });
     connect(FAnalysis, &TAnalysisWindow::InsertIntoEditor, this, &TMainWindow::ReplaceEditorText);
     connect(FDocument, &TQuendleDocument::Parsed, FAnalysis,
-            [this] { FAnalysis->FollowText(FDocument->Text(), FDocument->Valid()); });
+            [this] { FAnalysis->FollowDocument(*FDocument); });
     connect(FDocument, &TQuendleDocument::SelectionChanged, FAnalysis,
             [this] { FAnalysis->SetSelectedRow(FDocument->SelectedRow()); });
     // The window starts from the last valid formula, which the views show.
     if (!FDocument->Valid() && FDocument->Expression)
-      FAnalysis->FollowText(FLastValidText, true);
-    FAnalysis->FollowText(FDocument->Text(), FDocument->Valid());
+      FAnalysis->Follow(FLastValidText, FDocument->Expression, FDocument->Names);
+    FAnalysis->FollowDocument(*FDocument);
     FAnalysis->SetSelectedRow(FDocument->SelectedRow());
   }
   FAnalysis->show();

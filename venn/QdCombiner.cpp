@@ -403,7 +403,7 @@ public:
   std::vector<std::int32_t> Need;
   std::vector<std::int32_t> Size;
 
-  QD_DEEP_RECURSION void Walk(TExpression* node) {
+  QD_DEEP_RECURSION void Walk(const TExpression* node) {
     if (node != nullptr) {
       node->Accept(*this);
     } else {
@@ -411,7 +411,7 @@ public:
     }
   }
 
-  QD_DEEP_RECURSION void VisitBinary(TBinaryExpression& node) override {
+  QD_DEEP_RECURSION void VisitBinary(const TBinaryExpression& node) override {
     Walk(node.Left.get());
     const std::size_t left = Need.size() - 1;
     Walk(node.Right.get());
@@ -422,14 +422,14 @@ public:
     Size.push_back(Size[left] + Size[right] + 1);
   }
 
-  QD_DEEP_RECURSION void VisitUnary(TUnaryExpression& node) override {
+  QD_DEEP_RECURSION void VisitUnary(const TUnaryExpression& node) override {
     Walk(node.Operand.get());
     Need.push_back(Need.back());
     Size.push_back(Size.back() + 1);
   }
 
-  void VisitConstant(TConstantExpression&) override { Leaf(); }
-  void VisitVariable(TVariableExpression&) override { Leaf(); }
+  void VisitConstant(const TConstantExpression&) override { Leaf(); }
+  void VisitVariable(const TVariableExpression&) override { Leaf(); }
 
 private:
   void Leaf() {
@@ -444,7 +444,7 @@ private:
 // starts from) prepares the walk and tidies up after it.
 class TPictureCombiner::TWalkScope {
 public:
-  TWalkScope(TPictureCombiner& combiner, TExpression& node) : FCombiner(combiner) {
+  TWalkScope(TPictureCombiner& combiner, const TExpression& node) : FCombiner(combiner) {
     if (FCombiner.FDepth == 0) {
       FCombiner.BeginWalk(node);
     }
@@ -473,7 +473,7 @@ std::unique_ptr<TMask> TPictureCombiner::NewMask(std::int32_t width, std::int32_
   return std::make_unique<TMask>(width, height);
 }
 
-void TPictureCombiner::BeginWalk(TExpression& root) {
+void TPictureCombiner::BeginWalk(const TExpression& root) {
   TMaskNeedCounter counter;
   root.Accept(counter);
   FNeed = std::move(counter.Need);
@@ -493,7 +493,7 @@ void TPictureCombiner::EndWalk() {
   FSize.clear();
 }
 
-QD_DEEP_RECURSION void TPictureCombiner::Walk(TExpression* node, std::int32_t index) {
+QD_DEEP_RECURSION void TPictureCombiner::Walk(const TExpression* node, std::int32_t index) {
   FIndex = index;
   if (node != nullptr) {
     node->Accept(*this);
@@ -521,7 +521,7 @@ void TPictureCombiner::CombineInto(TBinaryOperator op, bool negate,
   Mask = std::move(destination);
 }
 
-QD_DEEP_RECURSION void TPictureCombiner::VisitBinary(TBinaryExpression& node) {
+QD_DEEP_RECURSION void TPictureCombiner::VisitBinary(const TBinaryExpression& node) {
   TWalkScope scope(*this, node);
   const bool negate = FNegate;
   FNegate = false; // the operands are walked as they are
@@ -545,7 +545,7 @@ QD_DEEP_RECURSION void TPictureCombiner::VisitBinary(TBinaryExpression& node) {
   FNegate = negate;
 }
 
-QD_DEEP_RECURSION void TPictureCombiner::VisitUnary(TUnaryExpression& node) {
+QD_DEEP_RECURSION void TPictureCombiner::VisitUnary(const TUnaryExpression& node) {
   TWalkScope scope(*this, node);
   const bool negate = FNegate;
   FNegate = !negate;
@@ -553,12 +553,12 @@ QD_DEEP_RECURSION void TPictureCombiner::VisitUnary(TUnaryExpression& node) {
   FNegate = negate;
 }
 
-void TPictureCombiner::VisitConstant(TConstantExpression& node) {
+void TPictureCombiner::VisitConstant(const TConstantExpression& node) {
   TWalkScope scope(*this, node);
   Mask->Fill(node.Value == FNegate);
 }
 
-void TPictureCombiner::VisitVariable(TVariableExpression& node) {
+void TPictureCombiner::VisitVariable(const TVariableExpression& node) {
   TWalkScope scope(*this, node);
   if (node.Index < 0 || static_cast<std::size_t>(node.Index) >= Circles.size()) {
     Mask->Fill(!FNegate);

@@ -166,10 +166,10 @@ public:
   // A new all-white mask; Mask is not touched.
   std::unique_ptr<TMask> NewMask(std::int32_t width, std::int32_t height) const;
 
-  void VisitBinary(TBinaryExpression& node) override;
-  void VisitUnary(TUnaryExpression& node) override;
-  void VisitConstant(TConstantExpression& node) override;
-  void VisitVariable(TVariableExpression& node) override;
+  void VisitBinary(const TBinaryExpression& node) override;
+  void VisitUnary(const TUnaryExpression& node) override;
+  void VisitConstant(const TConstantExpression& node) override;
+  void VisitVariable(const TVariableExpression& node) override;
 
   // After a walk, the region of the node walked; it may be another object
   // than the one the walk began with.
@@ -179,9 +179,9 @@ public:
 
 private:
   class TWalkScope;
-  void BeginWalk(TExpression& root);
+  void BeginWalk(const TExpression& root);
   void EndWalk();
-  void Walk(TExpression* node, std::int32_t index);
+  void Walk(const TExpression* node, std::int32_t index);
   std::unique_ptr<TMask> FreshMask(const TMask& like);
   void CombineInto(TBinaryOperator op, bool negate, std::unique_ptr<TMask> destination,
                    std::unique_ptr<TMask> source);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/QdSaturate.h"
 #include "views/QdDrawing.h"
 
 namespace qd {
@@ -44,19 +45,19 @@ void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h) {
   }
 }
 
-void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames& names,
+void ComposeDiagramBitmap(TBitmap& bitmap, const TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed, const QFont& windowFont) {
   ComposeDiagramRegion(bitmap, expression, names, circles, composed);
   DrawDiagramLabels(bitmap.Canvas(), names, circles, windowFont);
 }
 
-void ComposeDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+void ComposeDiagramRegion(TBitmap& bitmap, const TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed) {
   LayoutCircles(circles, bitmap.Width(), bitmap.Height());
   PaintDiagramRegion(bitmap, expression, names, circles, composed);
 }
 
-void PaintDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+void PaintDiagramRegion(TBitmap& bitmap, const TExpression& expression, const TNames& names,
                         const TCircles& circles, bool composed) {
   const std::int32_t w = bitmap.Width(), h = bitmap.Height();
   TCanvas& canvas = bitmap.Canvas();

@@ -22,15 +22,15 @@ void LayoutCircles(TCircles& circles, std::int32_t w, std::int32_t h);
 // when composed, else a white picture; then the labels, measured in
 // windowFont and kept inside the picture. The bitmap's surface keeps its
 // settings between calls.
-void ComposeDiagramBitmap(TBitmap& bitmap, TExpression& expression, const TNames& names,
+void ComposeDiagramBitmap(TBitmap& bitmap, const TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed, const QFont& windowFont);
 
 // The two steps of ComposeDiagramBitmap: the circles laid out and the truth
 // region (or white), then the labels on canvas in its face and colours.
-void ComposeDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+void ComposeDiagramRegion(TBitmap& bitmap, const TExpression& expression, const TNames& names,
                           TCircles& circles, bool composed);
 // The truth region (or white) for circles already laid out.
-void PaintDiagramRegion(TBitmap& bitmap, TExpression& expression, const TNames& names,
+void PaintDiagramRegion(TBitmap& bitmap, const TExpression& expression, const TNames& names,
                         const TCircles& circles, bool composed);
 void DrawDiagramLabels(TCanvas& canvas, const TNames& names, const TCircles& circles,
                        const QFont& windowFont);

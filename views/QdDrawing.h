@@ -5,19 +5,11 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "surface/QdCanvas.h"
 
 namespace qd {
-
-// A 64-bit coordinate clamped into 32 bits: far-dragged circles stay drawable.
-inline std::int32_t Saturate(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // A view's off-screen pixels. FitBuffer makes buffer the pixels that cover
 // `units` at `scale`, filled with colour; its ratio stays 1 while a surface

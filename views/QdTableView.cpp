@@ -12,7 +12,7 @@ const QColor Purple(128, 96, 192), Lilac(192, 160, 224);
 
 } // namespace
 
-void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& names,
+void DrawTruthTableCell(TCanvas& canvas, const TExpression& expression, const TNames& names,
                         std::int32_t colCount, std::int32_t col, std::int32_t row,
                         const TRect& rect, std::int64_t selectedRow, std::int64_t rangeFirst,
                         std::int64_t rangeLast) {

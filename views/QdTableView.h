@@ -18,7 +18,7 @@ inline const QColor SelectedRowsColor(252, 226, 200);
 // One cell of the truth table with colCount columns (the names, then the
 // result); the row selectedRow + 1 is framed, the rows of a range of row
 // numbers rangeFirst..rangeLast of more than one row are tinted.
-void DrawTruthTableCell(TCanvas& canvas, TExpression& expression, const TNames& names,
+void DrawTruthTableCell(TCanvas& canvas, const TExpression& expression, const TNames& names,
                         std::int32_t colCount, std::int32_t col, std::int32_t row,
                         const TRect& rect, std::int64_t selectedRow = -1,
                         std::int64_t rangeFirst = 0, std::int64_t rangeLast = 0);

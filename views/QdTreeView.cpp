@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "tree/QdMetric.h"
-#include "tree/QdPainter.h"
 #include "views/QdDrawing.h"
+#include "views/QdPainter.h"
 
 namespace qd {
 
@@ -22,18 +22,19 @@ const QColor TrueMark(0, 128, 0), FalseMark(192, 0, 0);
 // upper right.
 class TValueMarker final : public TExpressionVisitor {
 public:
-  TValueMarker(const TNames& names, TCanvas& canvas, std::int32_t unitX, std::int32_t unitY,
-               std::int64_t row)
-      : Names(names), Canvas(canvas), UnitX(unitX), UnitY(unitY), Row(row) {}
+  TValueMarker(const TTreeLayout& layout, const TNames& names, TCanvas& canvas, std::int32_t unitX,
+               std::int32_t unitY, std::int64_t row)
+      : Layout(layout), Names(names), Canvas(canvas), UnitX(unitX), UnitY(unitY), Row(row) {}
 
-  void VisitBinary(TBinaryExpression& node) override {
+  void VisitBinary(const TBinaryExpression& node) override {
     const std::int32_t a = X, b = Y;
+    ++Next;
     Y = b + UnitY;
-    X = a - (node.Left->RightWidth + 1) * UnitX;
+    X = a - (Layout[Next].RightWidth + 1) * UnitX;
     node.Left->Accept(*this);
     const bool left = Value;
     Y = b + UnitY;
-    X = a + (node.Right->LeftWidth + 1) * UnitX;
+    X = a + (Layout[Next].LeftWidth + 1) * UnitX;
     node.Right->Accept(*this);
     const bool right = Value;
     switch (node.Operator) {
@@ -55,18 +56,21 @@ public:
     static const char* const Labels[] = {"or", "and", "xor", "~", "   >"};
     Mark(QString::fromLatin1(Labels[node.Operator < 5 ? node.Operator : 4]), a, b);
   }
-  void VisitUnary(TUnaryExpression& node) override {
+  void VisitUnary(const TUnaryExpression& node) override {
     const std::int32_t a = X, b = Y;
+    ++Next;
     Y += UnitY;
     node.Operand->Accept(*this);
     Value = !Value;
     Mark(QStringLiteral("NOT"), a, b);
   }
-  void VisitConstant(TConstantExpression& node) override {
+  void VisitConstant(const TConstantExpression& node) override {
+    ++Next;
     Value = node.Value;
     Mark(node.Value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), X, Y);
   }
-  void VisitVariable(TVariableExpression& node) override {
+  void VisitVariable(const TVariableExpression& node) override {
+    ++Next;
     const std::size_t n = Names.size();
     const std::size_t i = static_cast<std::size_t>(node.Index);
     Value = i < n && ((Row >> (n - 1 - i)) & 1) != 0;
@@ -74,6 +78,7 @@ public:
   }
 
   std::int32_t X = 0, Y = 0;
+  std::size_t Next = 0; // the layout entry of the node about to be visited
   bool Value = false;
 
 private:
@@ -95,6 +100,7 @@ private:
     Canvas.TextOut(cx - Canvas.TextWidth(digit) / 2 + 1, cy - Canvas.TextHeight(digit) / 2, digit);
   }
 
+  const TTreeLayout& Layout;
   const TNames& Names;
   TCanvas& Canvas;
   std::int32_t UnitX, UnitY;
@@ -103,34 +109,31 @@ private:
 
 } // namespace
 
-void PaintTreeAt(TCanvas& canvas, TExpression& expression, const TNames& names,
-                 std::int32_t contentW, std::int32_t contentH, std::int32_t dx, std::int32_t dy,
-                 std::int64_t row) {
-  {
-    TTreeMetricsBuilder metrics;
-    expression.Accept(metrics);
-  }
-  const std::int64_t columns = std::int64_t{expression.LeftWidth} + expression.RightWidth + 2;
+void PaintTreeAt(TCanvas& canvas, const TExpression& expression, const TTreeLayout& layout,
+                 const TNames& names, std::int32_t contentW, std::int32_t contentH, std::int32_t dx,
+                 std::int32_t dy, std::int64_t row) {
+  const TNodeExtent& root = layout.front();
+  const std::int64_t columns = std::int64_t{root.LeftWidth} + root.RightWidth + 2;
   const std::int32_t unitX = static_cast<std::int32_t>(contentW / columns);
-  const std::int32_t unitY = contentH / (expression.Levels + 1);
+  const std::int32_t unitY = contentH / (root.Levels + 1);
   canvas.SetBrushColor(Qt::white);
   canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
-  const std::int32_t rootX = unitX * (expression.LeftWidth + 1) - dx, rootY = unitY - dy;
-  TTreePainter painter(names, canvas, unitX, unitY);
+  const std::int32_t rootX = unitX * (root.LeftWidth + 1) - dx, rootY = unitY - dy;
+  TTreePainter painter(layout, names, canvas, unitX, unitY);
   painter.X = rootX;
   painter.Y = rootY;
   expression.Accept(painter);
   if (row < 0)
     return;
-  TValueMarker marker(names, canvas, unitX, unitY, row);
+  TValueMarker marker(layout, names, canvas, unitX, unitY, row);
   marker.X = rootX;
   marker.Y = rootY;
   expression.Accept(marker);
 }
 
-void PaintTree(TCanvas& canvas, TExpression& expression, const TNames& names, std::int32_t w,
+void PaintTree(TCanvas& canvas, const TExpression& expression, const TNames& names, std::int32_t w,
                std::int32_t h) {
-  PaintTreeAt(canvas, expression, names, w, h, 0, 0);
+  PaintTreeAt(canvas, expression, MeasureTree(expression), names, w, h, 0, 0);
 }
 
 TTreeView::TTreeView(const TQuendleDocument& document, QWidget* parent)
@@ -157,13 +160,21 @@ void TTreeView::SetScrollPosition(QPoint position) {
   verticalScrollBar()->setValue(position.y());
 }
 
+// Measures the document's tree unless the layout is of that very tree.
+void TTreeView::Measure() {
+  if (FTree == FDocument.Expression)
+    return;
+  FTree = FDocument.Expression;
+  FLayout = FTree ? MeasureTree(*FTree) : TTreeLayout();
+}
+
 void TTreeView::ExpressionChanged() {
-  if (FDocument.Expression) {
-    TTreeMetricsBuilder metrics;
-    FDocument.Expression->Accept(metrics);
-    FColumns = std::int64_t{FDocument.Expression->LeftWidth} + FDocument.Expression->RightWidth + 2;
-    FLevels = FDocument.Expression->Levels;
-    FRootColumn = std::int64_t{FDocument.Expression->LeftWidth} + 1;
+  Measure();
+  if (FTree) {
+    const TNodeExtent& root = FLayout.front();
+    FColumns = std::int64_t{root.LeftWidth} + root.RightWidth + 2;
+    FLevels = root.Levels;
+    FRootColumn = std::int64_t{root.LeftWidth} + 1;
   }
   UpdateScrollBars();
   ShowRoot();
@@ -226,7 +237,8 @@ void TTreeView::SetZoom(double zoom, QPoint around) {
 
 void TTreeView::Paint(TCanvas& canvas) {
   const TQuendleDocument& document = FDocument;
-  if (!document.Expression) {
+  Measure();
+  if (!FTree) {
     canvas.SetBrushColor(Qt::white);
     canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
     return;
@@ -234,8 +246,8 @@ void TTreeView::Paint(TCanvas& canvas) {
   const QSize content = ContentSize();
   const int sx = horizontalScrollBar()->value(), sy = verticalScrollBar()->value();
   if (FZoom == 1.0) {
-    PaintTreeAt(canvas, *document.Expression, document.Names, content.width(), content.height(), sx,
-                sy, document.SelectedRow());
+    PaintTreeAt(canvas, *FTree, FLayout, document.Names, content.width(), content.height(), sx, sy,
+                document.SelectedRow());
     return;
   }
   // Other zooms draw the same steps at the zoomed scale, so badges and text
@@ -247,7 +259,7 @@ void TTreeView::Paint(TCanvas& canvas) {
     recorder->save();
     recorder->scale(FZoom, FZoom);
   }
-  PaintTreeAt(canvas, *document.Expression, document.Names, content.width(), content.height(),
+  PaintTreeAt(canvas, *FTree, FLayout, document.Names, content.width(), content.height(),
               static_cast<std::int32_t>(sx / FZoom), static_cast<std::int32_t>(sy / FZoom),
               document.SelectedRow());
   if (recorder)

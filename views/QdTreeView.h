@@ -6,21 +6,24 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <cstdint>
+#include <memory>
 
 #include "document/QdDocument.h"
 #include "surface/QdCanvas.h"
+#include "tree/QdMetric.h"
 
 namespace qd {
 
 // The tree laid out over a contentW x contentH area, drawn onto canvas with
-// the area's point (dx, dy) at the canvas's top-left corner. With row >= 0 a
-// 1 or 0 mark beside each badge gives its node's value on that row.
-void PaintTreeAt(TCanvas& canvas, TExpression& expression, const TNames& names,
-                 std::int32_t contentW, std::int32_t contentH, std::int32_t dx, std::int32_t dy,
-                 std::int64_t row = -1);
+// the area's point (dx, dy) at the canvas's top-left corner; layout is
+// MeasureTree's table of expression. With row >= 0 a 1 or 0 mark beside each
+// badge gives its node's value on that row.
+void PaintTreeAt(TCanvas& canvas, const TExpression& expression, const TTreeLayout& layout,
+                 const TNames& names, std::int32_t contentW, std::int32_t contentH, std::int32_t dx,
+                 std::int32_t dy, std::int64_t row = -1);
 
-// The expression tree stretched over a w x h surface.
-void PaintTree(TCanvas& canvas, TExpression& expression, const TNames& names, std::int32_t w,
+// The expression tree stretched over a w x h surface, measured here.
+void PaintTree(TCanvas& canvas, const TExpression& expression, const TNames& names, std::int32_t w,
                std::int32_t h);
 
 // The document's tree, wired to it: measured again when the expression
@@ -67,7 +70,12 @@ private:
   void ExpressionChanged();
   void Render(QPainter* recorder, double scale);
   void UpdateScrollBars();
+  void Measure();
   const TQuendleDocument& FDocument;
+  // The tree shown and its layout, kept together so that the layout is
+  // always of the tree it is drawn with.
+  std::shared_ptr<const TExpression> FTree;
+  TTreeLayout FLayout;
   double FZoom = 1.0;
   std::int64_t FColumns = 2, FLevels = 1, FRootColumn = 1;
   QImage FBuffer;

@@ -1,4 +1,4 @@
-#include "tree/QdPainter.h"
+#include "views/QdPainter.h"
 
 namespace qd {
 
@@ -24,9 +24,9 @@ void DrawNodeBadge(TCanvas& canvas, const QString& text, std::int32_t x, std::in
   canvas.TextOut(x - hw, y - hh, text);
 }
 
-TTreePainter::TTreePainter(const TNames& names, TCanvas& canvas, std::int32_t unitX,
-                           std::int32_t unitY)
-    : UnitX(unitX), UnitY(unitY), Names(names), Canvas(canvas) {}
+TTreePainter::TTreePainter(const TTreeLayout& layout, const TNames& names, TCanvas& canvas,
+                           std::int32_t unitX, std::int32_t unitY)
+    : UnitX(unitX), UnitY(unitY), Layout(layout), Names(names), Canvas(canvas) {}
 
 // A thin silver line over a pale halo.
 void TTreePainter::Edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -40,14 +40,15 @@ void TTreePainter::Edge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
   Canvas.LineTo(x2, y2);
 }
 
-void TTreePainter::VisitBinary(TBinaryExpression& node) {
+void TTreePainter::VisitBinary(const TBinaryExpression& node) {
   const std::int32_t a = X, b = Y;
+  ++Next;
   Y = b + UnitY;
-  X = a - (node.Left->RightWidth + 1) * UnitX;
+  X = a - (Layout[Next].RightWidth + 1) * UnitX;
   Edge(a, b, X, Y);
   node.Left->Accept(*this);
   Y = b + UnitY;
-  X = a + (node.Right->LeftWidth + 1) * UnitX;
+  X = a + (Layout[Next].LeftWidth + 1) * UnitX;
   Edge(a, b, X, Y);
   node.Right->Accept(*this);
   static const char* const Labels[] = {"or", "and", "xor", "~", "   >"};
@@ -65,19 +66,22 @@ void TTreePainter::VisitBinary(TBinaryExpression& node) {
   }
 }
 
-void TTreePainter::VisitUnary(TUnaryExpression& node) {
+void TTreePainter::VisitUnary(const TUnaryExpression& node) {
+  ++Next;
   Edge(X, Y, X, Y + UnitY);
   DrawNodeBadge(Canvas, QStringLiteral("NOT"), X, Y, Qt::black, OperatorFill, OperatorPen);
   Y += UnitY;
   node.Operand->Accept(*this);
 }
 
-void TTreePainter::VisitConstant(TConstantExpression& node) {
+void TTreePainter::VisitConstant(const TConstantExpression& node) {
+  ++Next;
   DrawNodeBadge(Canvas, node.Value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), X, Y,
                 Qt::white, ConstantFill, node.Value ? PalePen : QColor(128, 96, 240));
 }
 
-void TTreePainter::VisitVariable(TVariableExpression& node) {
+void TTreePainter::VisitVariable(const TVariableExpression& node) {
+  ++Next;
   const bool known = node.Index >= 0 && static_cast<std::size_t>(node.Index) < Names.size();
   const QString name = known ? QString::fromStdString(Names[node.Index]) : QString();
   DrawNodeBadge(Canvas, name, X, Y, Qt::white, VariableFill, PalePen);

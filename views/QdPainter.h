@@ -7,6 +7,7 @@
 
 #include "core/QdCore.h"
 #include "surface/QdCanvas.h"
+#include "tree/QdMetric.h"
 
 namespace qd {
 
@@ -15,21 +16,25 @@ namespace qd {
 void DrawNodeBadge(TCanvas& canvas, const QString& text, std::int32_t x, std::int32_t y,
                    QColor fontColor, QColor brushColor, QColor penColor);
 
-// Walks a tree measured by TTreeMetricsBuilder; X and Y are the centre of the
-// node about to be visited and must be set to the root's before the walk.
+// Walks a tree from its root, layout being MeasureTree's table of it; X and Y
+// are the centre of the node about to be visited and must be set to the
+// root's before the walk.
 class TTreePainter final : public TExpressionVisitor {
 public:
-  TTreePainter(const TNames& names, TCanvas& canvas, std::int32_t unitX, std::int32_t unitY);
+  TTreePainter(const TTreeLayout& layout, const TNames& names, TCanvas& canvas, std::int32_t unitX,
+               std::int32_t unitY);
 
-  void VisitBinary(TBinaryExpression& node) override;
-  void VisitUnary(TUnaryExpression& node) override;
-  void VisitConstant(TConstantExpression& node) override;
-  void VisitVariable(TVariableExpression& node) override;
+  void VisitBinary(const TBinaryExpression& node) override;
+  void VisitUnary(const TUnaryExpression& node) override;
+  void VisitConstant(const TConstantExpression& node) override;
+  void VisitVariable(const TVariableExpression& node) override;
 
   std::int32_t X = 0;
   std::int32_t Y = 0;
   std::int32_t UnitX;
   std::int32_t UnitY;
+  const TTreeLayout& Layout;
+  std::size_t Next = 0; // the layout entry of the node about to be visited
   const TNames& Names;
   TCanvas& Canvas;
 
