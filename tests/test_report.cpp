@@ -1,8 +1,11 @@
-// The analysis written for people: Russian counts and grouped numbers, and
-// why a form is missing.
+// The analysis written for people: Russian counts and grouped numbers, why a
+// form is missing, and the length of a form's whole text.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "AnalysisSupport.h"
+#include "analysis/QdFormLength.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdNumerals.h"
@@ -102,6 +105,46 @@ TEST(ReportWriter, PrimeSearchTellsWhetherItIsWhole) {
   const TPrimeSearch whole = SearchPrimeImplicants(f);
   EXPECT_TRUE(whole.Complete);
   EXPECT_EQ(whole.Primes, PrimeImplicants(f));
+}
+
+std::uint64_t CodePoints(const std::string& text) {
+  std::uint64_t count = 0;
+  for (const char c : text)
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The lengths counted without the texts are the lengths of the texts, for
+// random functions of 0 to 9 variables with names of one or more letters,
+// some outside ASCII.
+TEST(FormLength, AgreesWithTheWrittenTexts) {
+  std::mt19937_64 random(5);
+  const TNames pool = {"a", "bc", "x₁", "дом", "y", "z2", "ω", "q", "p", "long_name"};
+  const auto all = ~std::uint64_t{0};
+  for (int trial = 0; trial < 200; ++trial) {
+    const auto n = static_cast<std::int32_t>(trial % 10);
+    const TNames names(pool.begin(), pool.begin() + n);
+    TTruthVector f(n);
+    for (std::uint64_t& word : f.Words)
+      word = random() & (trial % 7 == 0 ? random() & random() : ~std::uint64_t{0});
+    f.Words.back() &= f.ValidBits();
+    if (trial % 31 == 0) // constants too
+      std::fill(f.Words.begin(), f.Words.end(), trial % 2 ? f.ValidBits() : 0);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    for (const bool value : {true, false}) {
+      const TCappedForm form = value ? SdnfText(f, names, all) : SknfText(f, names, all);
+      EXPECT_EQ(PerfectFormLength(f, names, value), form.Exists ? CodePoints(form.Text) : 0);
+    }
+    // Any list of cubes reads as a ДНФ or as a КНФ: one clause goes without brackets.
+    const TCubes primes = PrimeImplicants(f);
+    for (const TCubes& cubes :
+         {primes, TCubes(primes.begin(), primes.begin() + (primes.size() > 0))}) {
+      EXPECT_EQ(DnfLength(cubes, names), CodePoints(DnfText(cubes, names)));
+      EXPECT_EQ(CnfLength(cubes, names), CodePoints(CnfText(cubes, names)));
+    }
+    const TTruthVector anf = ZhegalkinCoefficients(f);
+    EXPECT_EQ(ZhegalkinLength(anf, names), CodePoints(ZhegalkinText(anf, names, all).Text));
+  }
 }
 
 } // namespace
