@@ -918,12 +918,18 @@ bool CubeListOrder(const TCube& a, const TCube& b) {
 }
 
 TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control) {
+  TPrimeSearch search = SearchPrimeImplicants(f, control);
+  return search.Complete ? std::move(search.Primes) : TCubes{};
+}
+
+TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control) {
   TLimit limit(control, std::nullopt);
   TPrimeFinder finder(f, limit, std::numeric_limits<std::size_t>::max());
-  if (!finder.Run())
-    return {};
+  TPrimeSearch search;
+  search.Complete = finder.Run();
   std::sort(finder.Primes.begin(), finder.Primes.end(), CubeListOrder);
-  return std::move(finder.Primes);
+  search.Primes = std::move(finder.Primes);
+  return search;
 }
 
 TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options) {

@@ -23,6 +23,14 @@ bool CubeListOrder(const TCube& a, const TCube& b);
 // many variables set a stop flag; stopped, the list is empty.
 TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {});
 
+// The same search, keeping what a stop leaves: the primes found by then, in
+// CubeListOrder, and whether they are all of them.
+struct TPrimeSearch {
+  TCubes Primes;
+  bool Complete = false;
+};
+TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control = {});
+
 struct TMinimizeOptions {
   // Time for the search on a function of more than 10 variables; at most 10
   // are always minimised exactly, whatever the budget. Past the budget the

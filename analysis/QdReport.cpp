@@ -70,11 +70,14 @@ std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& na
   {
     // Primes can number about 3^n / n; past the budget the list is not given.
     const TBudgetStop stop(options.Control, options.MinimizeBudget);
-    const TCubes primes = PrimeImplicants(*f, stop.Control());
-    if (primes.empty() && report.Classification.TrueRows > 0) // stopped
+    TPrimeSearch primes = SearchPrimeImplicants(*f, stop.Control());
+    if (primes.Complete) {
+      report.ReducedDnf = CubesText(primes.Primes, names, options.MaxTerms, false);
+      report.ReducedDnfTerms = std::move(primes.Primes);
+    } else {
       report.ReducedDnf.Exists = false;
-    else
-      report.ReducedDnf = CubesText(primes, names, options.MaxTerms, false);
+      report.ReducedDnfFound = primes.Primes.size();
+    }
   }
   const TMinimalForm dnf = MinimalDnf(*f, minimize);
   const TMinimalForm cnf = MinimalCnf(*f, minimize);

@@ -31,10 +31,11 @@ struct TAnalysisReport {
   TClassification Classification;          // by table
   std::optional<TSatClassification> BySat; // past the table
   TCappedForm Sdnf, Sknf, Zhegalkin;
-  TCappedForm ReducedDnf; // Exists is false when its primes took longer than the budget
+  TCappedForm ReducedDnf;            // Exists is false when its primes took longer than the budget
+  std::uint64_t ReducedDnfFound = 0; // primes found when the budget ran out
   TCappedForm MinDnf, MinCnf;
-  TCubes MinDnfTerms, MinCnfTerms;              // whole, for drawing and copying
-  std::shared_ptr<const TTruthVector> Function; // the table all of it was read from
+  TCubes ReducedDnfTerms, MinDnfTerms, MinCnfTerms; // whole, for drawing and copying
+  std::shared_ptr<const TTruthVector> Function;     // the table all of it was read from
   bool MinExact = true;
   std::array<TPostMembership, 5> Post;
 };

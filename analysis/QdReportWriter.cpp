@@ -1,6 +1,7 @@
 #include "analysis/QdReportWriter.h"
 
 #include "analysis/QdJson.h"
+#include "analysis/QdNumerals.h"
 
 namespace qd {
 
@@ -30,18 +31,26 @@ std::optional<std::vector<bool>> OptionalRowValues(const std::optional<std::uint
 }
 
 // "формула (ещё N членов)" or the reason it is missing.
-std::string FormLine(const std::string& title, const TCappedForm& form, const char* missing) {
+std::string FormLine(const std::string& title, const TCappedForm& form,
+                     const std::string& missing) {
   std::string line = title + ": ";
   if (!form.Exists)
     return line + missing + "\n";
   line += form.Text;
   if (form.Omitted > 0)
-    line += " … (ещё " + std::to_string(form.Omitted) + " членов)";
+    line += " … (ещё " + TermCount(form.Omitted) + ")";
   return line + "\n";
 }
 
 std::string JsonForm(const TCappedForm& form) {
   return form.Exists ? JsonString(form.Text) : std::string("null");
+}
+
+// Beside a missing сокращённая ДНФ: how many of its primes were found in time.
+std::string ReducedDnfFoundJson(const TAnalysisReport& report) {
+  if (report.ReducedDnf.Exists)
+    return {};
+  return ", \"reduced_dnf_found\": " + std::to_string(report.ReducedDnfFound);
 }
 
 std::string JsonBool(bool value) { return value ? "true" : "false"; }
@@ -54,6 +63,15 @@ std::string JsonNames(const TNames& names) {
 }
 
 } // namespace
+
+std::string TermCount(std::uint64_t count) { return CountText(count, "член", "члена", "членов"); }
+
+std::string ReducedDnfMissing(std::uint64_t found) {
+  return std::string("не построена: за отведённое время ") +
+         WordAfter(found, "найдена ", "найдены ", "найдено ") +
+         CountText(found, "простая импликанта", "простые импликанты", "простых импликант") +
+         ", построение прервано";
+}
 
 std::string ReportText(const TAnalysisReport& report) {
   const TNames& names = report.Variables;
@@ -75,8 +93,7 @@ std::string ReportText(const TAnalysisReport& report) {
   }
   const TClassification& c = report.Classification;
   text += "Формула: " + std::string(ClassText(c.Class)) + "\n";
-  text +=
-      "Истинных строк: " + std::to_string(c.TrueRows) + " из " + std::to_string(c.RowCount) + "\n";
+  text += "Истинных строк: " + Grouped(c.TrueRows) + " из " + Grouped(c.RowCount) + "\n";
   if (c.FirstTrue)
     text += "Первая истинная строка: " +
             Assignment(RowValues(*c.FirstTrue, static_cast<std::int32_t>(names.size())), names) +
@@ -87,8 +104,7 @@ std::string ReportText(const TAnalysisReport& report) {
             "\n";
   text += FormLine("СДНФ", report.Sdnf, "не существует (формула тождественно ложна)");
   text += FormLine("СКНФ", report.Sknf, "не существует (формула тождественно истинна)");
-  text += FormLine("Сокращённая ДНФ", report.ReducedDnf,
-                   "не построена: простых импликант слишком много");
+  text += FormLine("Сокращённая ДНФ", report.ReducedDnf, ReducedDnfMissing(report.ReducedDnfFound));
   const char* best = report.MinExact ? "" : " (наилучшая найденная)";
   text += FormLine(std::string("Минимальная ДНФ") + best, report.MinDnf, "");
   text += FormLine(std::string("Минимальная КНФ") + best, report.MinCnf, "");
@@ -118,14 +134,15 @@ std::string ReportJson(const TAnalysisReport& report) {
     return json;
   }
   const TClassification& c = report.Classification;
-  json +=
-      ", \"rows\": " + std::to_string(c.RowCount) +
-      ", \"true_rows\": " + std::to_string(c.TrueRows) +
-      ", \"class\": " + JsonString(ClassKey(c.Class)) + ", \"sdnf\": " + JsonForm(report.Sdnf) +
-      ", \"sknf\": " + JsonForm(report.Sknf) + ", \"reduced_dnf\": " + JsonForm(report.ReducedDnf) +
-      ", \"min_dnf\": " + JsonForm(report.MinDnf) + ", \"min_cnf\": " + JsonForm(report.MinCnf) +
-      ", \"min_exact\": " + JsonBool(report.MinExact) +
-      ", \"zhegalkin\": " + JsonForm(report.Zhegalkin) + ", \"post\": {";
+  json += ", \"rows\": " + std::to_string(c.RowCount) +
+          ", \"true_rows\": " + std::to_string(c.TrueRows) +
+          ", \"class\": " + JsonString(ClassKey(c.Class)) + ", \"sdnf\": " + JsonForm(report.Sdnf) +
+          ", \"sknf\": " + JsonForm(report.Sknf) +
+          ", \"reduced_dnf\": " + JsonForm(report.ReducedDnf) + ReducedDnfFoundJson(report) +
+          ", \"min_dnf\": " + JsonForm(report.MinDnf) +
+          ", \"min_cnf\": " + JsonForm(report.MinCnf) +
+          ", \"min_exact\": " + JsonBool(report.MinExact) +
+          ", \"zhegalkin\": " + JsonForm(report.Zhegalkin) + ", \"post\": {";
   for (std::size_t i = 0; i < report.Post.size(); ++i)
     json += (i > 0 ? ", " : "") + JsonString(PostClassNames[i]) + ": " +
             JsonBool(report.Post[i].Member);

@@ -12,6 +12,11 @@ namespace qd {
 std::string ReportText(const TAnalysisReport& report);
 std::string ReportJson(const TAnalysisReport& report);
 
+// Pieces the analysis window says the same way: "ещё 24 члена", and why the
+// сокращённая ДНФ is missing.
+std::string TermCount(std::uint64_t count);
+std::string ReducedDnfMissing(std::uint64_t found);
+
 std::string ComparisonText(const TComparison& comparison);
 std::string ComparisonJson(const TComparison& comparison);
 

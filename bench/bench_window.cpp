@@ -1,15 +1,21 @@
 // The window's hot paths, headless: one keystroke's whole work (the text
 // set by code, and a key typed into the editor), a composed
-// drag step, and full paints of the truth table and the tree.
+// drag step, full paints of the truth table and the tree, and how long the
+// event loop may wait while the analysis window works.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
+#include "ui/QdAnalysisWindow.h"
 #include "ui/QdControls.h"
 #include "ui/QdMainWindow.h"
 #include "views/QdDiagramView.h"
@@ -133,8 +139,51 @@ void BM_TreePaint(benchmark::State& state) {
     form->Tree().repaint();
 }
 
+// Thirty variables, "va & vb | vc & ...": the analysis builds a table of 2^30 rows.
+QString Thirty() {
+  QString text;
+  for (int i = 0; i < 30; ++i)
+    text += (i ? (i % 3 ? QStringLiteral(" & ") : QStringLiteral(" | ")) : QString()) +
+            QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
+  return text;
+}
+
+// The analysis of thirty variables runs off the GUI thread; for up to a
+// second of it a 10 ms timer ticks. The counter is the longest time between
+// two ticks (or the start and the first): how long a key or a paint might
+// wait meanwhile.
+void BM_AnalysisEventLoopGap(benchmark::State& state) {
+  qd::TAnalysisWindow window;
+  window.show();
+  QApplication::processEvents();
+  window.FollowText(Thirty(), true);
+  qint64 worst = 0;
+  for (auto _ : state) {
+    QEventLoop loop;
+    QObject::connect(&window, &qd::TAnalysisWindow::ResultShown, &loop, &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      worst = std::max(worst, clock.elapsed() - last);
+      last = clock.elapsed();
+    });
+    window.AnalyseNow();
+    clock.start();
+    tick.start(10);
+    loop.exec();
+    tick.stop();
+    if (!window.Busy())
+      state.SkipWithError("the analysis ended before the second was over");
+    window.CancelButton()->click();
+  }
+  state.counters["longest_gap_ms"] = static_cast<double>(worst);
+}
+
 } // namespace
 
+BENCHMARK(BM_AnalysisEventLoopGap)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedKeystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposedDragStep)->Args({632, 378})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

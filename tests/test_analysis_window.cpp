@@ -1,25 +1,89 @@
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "FormFixture.h"
+#include "analysis/QdNormalForms.h"
+#include "analysis/QdNumerals.h"
+#include "document/QdDocument.h"
 #include "ui/QdAnalysisWindow.h"
 #include "ui/QdControls.h"
+#include "ui/QdPlacement.h"
 #include "views/QdKarnaughView.h"
 
 namespace qd {
 namespace {
 
-// Waits for the analysis that the last change started.
-bool WaitForResult(TAnalysisWindow& window, int timeoutMs = 20000) {
-  QTest::qWait(TAnalysisWindow::TypingPauseMs + 50);
-  return QTest::qWaitFor([&] { return !window.Busy(); }, timeoutMs);
+// Waits for the analysis the last change started, until its result is shown:
+// however busy the machine, the typing pause and the work are waited out.
+bool WaitForResult(TAnalysisWindow& window) {
+  QSignalSpy shown(&window, &TAnalysisWindow::ResultShown);
+  return window.Pending() && shown.wait(60000);
 }
+
+// Answers the next message box with the given button as soon as it is up,
+// and keeps what it said.
+class TAnswer {
+public:
+  explicit TAnswer(QMessageBox::StandardButton button) {
+    QObject::connect(&FPoll, &QTimer::timeout, [this, button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr)
+        return;
+      FPoll.stop();
+      Text = box->text();
+      box->button(button)->click();
+    });
+    FPoll.start(10);
+  }
+  QString Text;
+
+private:
+  QTimer FPoll;
+};
+
+// The whole of a widget lies inside the scroll area's visible part.
+bool InView(const TAnalysisWindow& window, const QWidget* widget) {
+  const QWidget* viewport = window.ScrollArea()->viewport();
+  return widget->isVisible() &&
+         viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+}
+
+QString Joined(const char* op, int count) {
+  QStringList names;
+  for (int i = 0; i < count; ++i)
+    names << QString(QChar('a' + i));
+  return names.join(QString::fromLatin1(op));
+}
+
+QPushButton* ButtonIn(QWidget* section, const QString& text) {
+  for (QPushButton* button : section->findChildren<QPushButton*>())
+    if (button->text() == text)
+      return button;
+  return nullptr;
+}
+
+QLabel* LabelWith(const QWidget& window, const QString& part) {
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->text().contains(part))
+      return label;
+  return nullptr;
+}
+
+QString Thin() { return QString::fromUtf8(DigitGroupSeparator); }
 
 std::string Thirty() {
   std::string text;
@@ -33,7 +97,7 @@ class AnalysisWindowTest : public testing::Test {
 protected:
   void SetUp() override {
     Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, 20000));
   }
   TAnalysisWindow Window;
 };
@@ -57,8 +121,7 @@ TEST_F(AnalysisWindowTest, ErrorKeepsTheLastResultMarked) {
   Window.FollowText(QStringLiteral("a & b"), true);
   ASSERT_TRUE(WaitForResult(Window));
   Window.FollowText(QStringLiteral("a & "), false);
-  QTest::qWait(TAnalysisWindow::TypingPauseMs + 50);
-  EXPECT_FALSE(Window.Busy());
+  EXPECT_FALSE(Window.Pending()); // an error starts nothing
   EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("a & b"));
   const auto labels = Window.findChildren<QLabel*>();
   const bool marked = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
@@ -96,25 +159,20 @@ TEST_F(AnalysisWindowTest, ComparesWithASecondFormula) {
 }
 
 // Thirty variables take a while: the progress bar appears, the event loop
-// keeps answering, and cancelling ends the work.
-TEST_F(AnalysisWindowTest, LongWorkCanBeCancelledAndNeverBlocks) {
+// keeps serving timers while the work runs, and cancelling ends the work.
+// How long the loop may wait is measured in bench_window.
+TEST_F(AnalysisWindowTest, LongWorkCanBeCancelledAndTheLoopIsServed) {
   Window.FollowText(QString::fromStdString(Thirty()), true);
-  QTest::qWait(TAnalysisWindow::TypingPauseMs + 20);
+  Window.AnalyseNow();
   ASSERT_TRUE(Window.Busy());
-  // The longest gap between ticks of a 10 ms timer while the work runs.
-  QElapsedTimer clock;
-  clock.start();
-  qint64 last = 0, worst = 0;
+  int ticks = 0;
   QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    worst = std::max(worst, clock.elapsed() - last);
-    last = clock.elapsed();
-  });
+  QObject::connect(&tick, &QTimer::timeout, [&] { ticks += Window.Busy() ? 1 : 0; });
   tick.start(10);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.CancelButton()->isVisible(); }, 5000));
-  QTest::qWait(300);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Window.CancelButton()->isVisible() && ticks >= 5; }, 60000));
   tick.stop();
-  EXPECT_LE(worst, 50) << "the event loop stalled for " << worst << " ms";
+  EXPECT_TRUE(Window.Busy());
   EXPECT_TRUE(Window.ProgressBar()->isVisible());
   QTest::mouseClick(Window.CancelButton(), Qt::LeftButton);
   EXPECT_FALSE(Window.Busy());
@@ -132,6 +190,235 @@ TEST_F(AnalysisWindowTest, BeyondTheTableOnlyTheSolverAnswers) {
   });
   EXPECT_TRUE(why);
   EXPECT_FALSE(Window.KarnaughView()->isVisible());
+}
+
+// Counts past four digits are grouped by a narrow no-break space, and the
+// words agree with the numbers before them.
+TEST_F(AnalysisWindowTest, NumbersAreGroupedAndWordsAgree) {
+  Window.FollowText(Joined(" | ", 14), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  const QString thin = Thin();
+  EXPECT_NE(LabelWith(Window, QStringLiteral("Истинны 16") + thin + QStringLiteral("383 из 16") +
+                                  thin + QStringLiteral("384 строк")),
+            nullptr);
+  EXPECT_EQ(Window.Section(QStringLiteral("СДНФ"))->findChild<QToolButton*>()->text(),
+            QStringLiteral("СДНФ — 16") + thin + QStringLiteral("383 члена"));
+  EXPECT_TRUE(Window.FormText(QStringLiteral("СДНФ"))
+                  .endsWith(QStringLiteral(" … ещё 16") + thin + QStringLiteral("183 члена")))
+      << Window.FormText(QStringLiteral("СДНФ")).toStdString();
+  EXPECT_EQ(Window.Section(QStringLiteral("Минимальная ДНФ"))->findChild<QToolButton*>()->text(),
+            QStringLiteral("Минимальная ДНФ — 14 членов"));
+  Window.FollowText(QStringLiteral("a & b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_NE(LabelWith(Window, QStringLiteral("Истинна 1 из 4 строк")), nullptr);
+  EXPECT_EQ(Window.Section(QStringLiteral("СКНФ"))->findChild<QToolButton*>()->text(),
+            QStringLiteral("СКНФ — 3 члена"));
+}
+
+// A сокращённая ДНФ cut short by its time budget says so, with the number
+// of primes found by then.
+TEST_F(AnalysisWindowTest, MissingReducedDnfSaysHowManyPrimesWereFound) {
+  Window.FollowText(QStringLiteral("a & b | c"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  auto cut = std::make_shared<TAnalysisResult>(*Window.Result());
+  cut->Report->ReducedDnf = TCappedForm{};
+  cut->Report->ReducedDnf.Exists = false;
+  cut->Report->ReducedDnfFound = 15;
+  Window.ShowResult(cut);
+  EXPECT_EQ(Window.FormText(QStringLiteral("Сокращённая ДНФ")),
+            QStringLiteral("не построена: за отведённое время найдено 15 простых импликант, "
+                           "построение прервано"));
+  EXPECT_FALSE(
+      ButtonIn(Window.Section(QStringLiteral("Сокращённая ДНФ")), QStringLiteral("Копировать"))
+          ->isEnabled());
+}
+
+// A form of more than 100 000 characters is copied only after a question
+// that gives its size; past the limit it is not copied at all.
+TEST_F(AnalysisWindowTest, LongFormsAskBeforeTheyAreCopied) {
+  Window.FollowText(Joined(" xor ", 13), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QPushButton* copy =
+      ButtonIn(Window.Section(QStringLiteral("СКНФ")), QStringLiteral("Копировать"));
+  ASSERT_NE(copy, nullptr);
+  const std::string whole =
+      SknfText(*Window.Result()->Function, Window.Result()->Names, ~std::uint64_t{0}).Text;
+  const QString size = QString::fromStdString(Grouped(QString::fromStdString(whole).size()));
+  const QString question = QStringLiteral("Текст формы «СКНФ» — ") + size +
+                           QStringLiteral(" знаков. Скопировать его целиком?");
+  clipboard->setText(QStringLiteral("до"));
+  {
+    TAnswer no(QMessageBox::No);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(no.Text, question);
+  }
+  EXPECT_EQ(clipboard->text(), QStringLiteral("до"));
+  {
+    TAnswer yes(QMessageBox::Yes);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(yes.Text, question);
+  }
+  EXPECT_EQ(clipboard->text(), QString::fromStdString(whole));
+  {
+    // A short form goes without a question.
+    TAnswer none(QMessageBox::Ok);
+    QTest::mouseClick(
+        ButtonIn(Window.Section(QStringLiteral("Полином Жегалкина")), QStringLiteral("Копировать")),
+        Qt::LeftButton);
+    EXPECT_EQ(none.Text, QString());
+  }
+  EXPECT_EQ(clipboard->text(), Joined(" xor ", 13));
+
+  // 2^18 clauses of 19 variables: over 20 million characters.
+  Window.FollowText(Joined(" xor ", 19), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  clipboard->setText(QStringLiteral("до"));
+  TAnswer ok(QMessageBox::Ok);
+  QTest::mouseClick(copy, Qt::LeftButton);
+  EXPECT_TRUE(ok.Text.contains(QStringLiteral(" знаков: это слишком много.")))
+      << ok.Text.toStdString();
+  EXPECT_TRUE(ok.Text.contains(QStringLiteral("quendle --analyze '") + Joined(" xor ", 19) +
+                               QStringLiteral("' --max-terms 262144")))
+      << ok.Text.toStdString();
+  EXPECT_EQ(clipboard->text(), QStringLiteral("до"));
+}
+
+// F3 brings the comparison into view with the cursor in its field, F2 goes
+// back to the top; Esc clears the chosen row, and with none it closes.
+TEST_F(AnalysisWindowTest, KeysMoveAroundTheWindow) {
+  Window.resize(560, 400);
+  Window.FollowText(QStringLiteral("a & b | c"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 20000));
+  QWidget* comparison = Window.Section(QStringLiteral("Сравнение с формулой"));
+  ASSERT_FALSE(InView(Window, comparison));
+  QTest::keyClick(&Window, Qt::Key_F3);
+  EXPECT_EQ(QApplication::focusWidget(), Window.ComparisonEdit());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(Window, comparison); }, 20000));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+  EXPECT_EQ(Window.ScrollArea()->verticalScrollBar()->value(), 0);
+  QCoreApplication::processEvents(); // a pending move of the view has its turn
+  EXPECT_EQ(Window.ScrollArea()->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(Window.ScrollArea()->isAncestorOf(QApplication::focusWidget()));
+
+  QSignalSpy rows(&Window, &TAnalysisWindow::RowClicked);
+  Window.SetSelectedRow(3);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.last().at(0).toLongLong(), -1);
+  EXPECT_TRUE(Window.isVisible());
+  Window.SetSelectedRow(-1); // as the main window answers
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(rows.size(), 1);
+  EXPECT_FALSE(Window.isVisible());
+}
+
+// A new analysis while the second formula is typed leaves the view where it
+// was and the cursor in the field.
+TEST_F(AnalysisWindowTest, ReanalysisKeepsTheViewAndTheFocus) {
+  Window.resize(560, 400);
+  Window.FollowText(QStringLiteral("a & b | c"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 20000));
+  Window.FocusComparison();
+  QWidget* comparison = Window.Section(QStringLiteral("Сравнение с формулой"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(Window, comparison); }, 20000));
+  const int scrolled = Window.ScrollArea()->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  QTest::keyClicks(Window.ComparisonEdit(), QStringLiteral("c | a"));
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_EQ(QApplication::focusWidget(), Window.ComparisonEdit());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(Window, comparison); }, 20000));
+  // The first formula changes in the main window.
+  Window.FollowText(QStringLiteral("a | b & c"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_EQ(QApplication::focusWidget(), Window.ComparisonEdit());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(Window, comparison); }, 20000));
+  QTest::keyClicks(Window.ComparisonEdit(), QStringLiteral(" & b"));
+  EXPECT_EQ(Window.ComparisonEdit()->toPlainText(), QStringLiteral("c | a & b"));
+}
+
+// Tab reaches the row links, the Post table and the Karnaugh map; Enter or
+// Space on a link chooses its row, and on the map the arrows move a framed
+// cell whose row Enter chooses.
+TEST_F(AnalysisWindowTest, KeyboardReachesLinksTableAndMap) {
+  Window.resize(560, 900);
+  Window.FollowText(QStringLiteral("a & b | c & d"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, 20000));
+  QLabel* examples = LabelWith(Window, QStringLiteral("Пример истинной строки"));
+  ASSERT_NE(examples, nullptr);
+  auto* post = Window.findChild<QTableWidget*>();
+  TKarnaughView* map = Window.KarnaughView();
+  QSignalSpy rows(&Window, &TAnalysisWindow::RowClicked);
+  Window.ShowProperties();
+  bool linkChosen = false, postReached = false, mapReached = false;
+  for (int i = 0; i < 60; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    postReached = postReached || focus == post;
+    mapReached = mapReached || focus == map;
+    if (focus == examples && !linkChosen) {
+      EXPECT_TRUE(InView(Window, examples));
+      QTest::keyClick(examples, Qt::Key_Return);
+      QTest::keyClick(examples, Qt::Key_Space);
+      linkChosen = true;
+    }
+  }
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows.at(0).at(0).toLongLong(), 0b0011); // the first true row: c = d = 1
+  EXPECT_EQ(rows.at(1).at(0).toLongLong(), 0b0011);
+  EXPECT_TRUE(postReached);
+  EXPECT_TRUE(mapReached);
+
+  map->setFocus(Qt::TabFocusReason);
+  const QImage focused = map->grab().toImage();
+  QTest::keyClick(map, Qt::Key_Right);
+  QTest::keyClick(map, Qt::Key_Down);
+  QTest::keyClick(map, Qt::Key_Down);
+  QTest::keyClick(map, Qt::Key_Up);
+  EXPECT_EQ(map->CursorRow(), 0b0101); // Gray codes: the second row and the second column
+  QTest::keyClick(map, Qt::Key_Return);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows.last().at(0).toLongLong(), 0b0101);
+  // The cell under the cursor is framed only while the map has the focus.
+  const QRect cell = map->CellRect(0b0101);
+  const QImage framed = map->grab().toImage().copy(cell);
+  examples->setFocus();
+  EXPECT_NE(map->grab().toImage().copy(cell), framed);
+  EXPECT_NE(focused.copy(map->CellRect(0)), QImage());
+}
+
+// Where the window opens: beside the main window when there is room, inside
+// the screen's free area always, else where it covers the least.
+TEST(Placement, BesideTheOwnerInsideTheScreen) {
+  const QRect screen(0, 0, 1920, 1040);
+  const struct {
+    const char* Name;
+    QRect Owner;
+    QSize Frame;
+    QPoint Expected;
+  } cases[] = {
+      {"room on the right", {100, 100, 700, 600}, {560, 640}, {800, 100}},
+      {"no room right, room left", {1000, 100, 700, 600}, {560, 640}, {440, 100}},
+      {"near the bottom: pulled up", {100, 600, 700, 400}, {560, 640}, {800, 400}},
+      {"taller than the screen: at the top", {100, 100, 700, 600}, {560, 1200}, {800, 0}},
+      {"no room beside, room below", {200, 0, 1600, 500}, {560, 500}, {200, 500}},
+      {"no room anywhere: least overlap at the right edge",
+       {100, 50, 1500, 950},
+       {560, 640},
+       {1360, 50}},
+      {"screen with an offset", {1920 + 100, 100, 700, 600}, {560, 640}, {1920 + 800, 100}},
+  };
+  for (const auto& c : cases) {
+    const QRect area = c.Owner.left() >= 1920 ? screen.translated(1920, 0) : screen;
+    EXPECT_EQ(PlaceBeside(c.Owner, c.Frame, area), c.Expected) << c.Name;
+  }
 }
 
 // Through the main window: F2 opens the window, which follows the editor;
@@ -214,9 +501,65 @@ TEST_F(AnalysisFromFormTest, F3FocusesTheComparison) {
   Form->activateWindow();
   QTest::keyClick(&Form->Editor(), Qt::Key_F3);
   ASSERT_NE(Form->AnalysisWindow(), nullptr);
-  EXPECT_TRUE(Form->AnalysisWindow()->isVisible());
-  // The comparison field is the one that takes the keys once the window is active.
-  EXPECT_EQ(Form->AnalysisWindow()->focusWidget(), Form->AnalysisWindow()->ComparisonEdit());
+  TAnalysisWindow& window = *Form->AnalysisWindow();
+  EXPECT_TRUE(window.isVisible());
+  // The comparison field is the one that takes the keys once the window is
+  // active, and it is in view with its verdict.
+  EXPECT_EQ(window.focusWidget(), window.ComparisonEdit());
+  QWidget* comparison = window.Section(QStringLiteral("Сравнение с формулой"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(window, comparison); }, 20000));
+}
+
+// Typing in the main editor moves neither the second formula's field on the
+// screen, though the sections above it change, nor the cursor out of it.
+TEST_F(AnalysisFromFormTest, TypingInTheEditorKeepsTheComparisonInView) {
+  Form->activateWindow();
+  QTest::keyClick(&Form->Editor(), Qt::Key_F3);
+  TAnalysisWindow& window = *Form->AnalysisWindow();
+  QWidget* comparison = window.Section(QStringLiteral("Сравнение с формулой"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InView(window, comparison); }, 20000));
+  QTextEdit* edit = window.ComparisonEdit();
+  QWidget* viewport = window.ScrollArea()->viewport();
+  const QPoint place = edit->mapTo(viewport, QPoint(0, 0));
+  for (const char* text : {"a & b | c", "a & b | c & d", "a"}) {
+    Type(QString::fromUtf8(text));
+    ASSERT_TRUE(WaitForResult(window));
+    EXPECT_EQ(window.focusWidget(), edit) << text;
+    // The sections are laid out for the new result; then the field comes back to its place.
+    window.ScrollArea()->widget()->layout()->activate();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return edit->mapTo(viewport, QPoint(0, 0)) == place; }, 20000))
+        << text;
+  }
+  EXPECT_TRUE(InView(window, comparison));
+}
+
+// Esc in the analysis window clears the row chosen in the main window; with
+// no row chosen it closes the analysis window.
+TEST_F(AnalysisFromFormTest, EscClearsTheRowThenCloses) {
+  TAnalysisWindow& window = Open();
+  Type(QStringLiteral("a & b | c"));
+  ASSERT_TRUE(WaitForResult(window));
+  QTest::mouseClick(window.KarnaughView(), Qt::LeftButton, {},
+                    window.KarnaughView()->CellRect(0b011).center());
+  ASSERT_EQ(Form->Document().SelectedRow(), 0b011);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 20000));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(Form->Document().SelectedRow(), -1);
+  EXPECT_TRUE(window.isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// The window opens beside the main window, inside the screen's free area.
+TEST_F(AnalysisFromFormTest, OpensInsideTheScreenBesideTheMainWindow) {
+  TAnalysisWindow& window = Open();
+  const QRect available = Form->screen()->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  EXPECT_TRUE(available.contains(frame))
+      << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_EQ(frame.topLeft(), PlaceBeside(Form->frameGeometry(), frame.size(), available));
 }
 
 } // namespace

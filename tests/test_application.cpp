@@ -32,6 +32,10 @@ public:
 TEST(Application, ErrorFromAHandlerIsShownAndTheLoopGoesOn) {
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  // The loop goes on after the error: an event posted once the error box
+  // is closed still arrives.
+  bool after = false;
+  QEventLoop loop;
   // Closes the error box as soon as it is up, noting what it said.
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -40,18 +44,19 @@ TEST(Application, ErrorFromAHandlerIsShownAndTheLoopGoesOn) {
       text = box->text();
       icon = box->icon();
       box->accept();
+      QMetaObject::invokeMethod(
+          &loop,
+          [&] {
+            after = true;
+            loop.quit();
+          },
+          Qt::QueuedConnection);
     }
   });
   closer.start(10);
   TThrower thrower;
   QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
-  // The loop goes on after the error: a later event still arrives.
-  bool after = false;
-  QEventLoop loop;
-  QTimer::singleShot(100, &loop, [&] {
-    after = true;
-    loop.quit();
-  });
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit); // only if all else fails
   loop.exec();
   EXPECT_TRUE(after);
   EXPECT_EQ(title.toStdString(), "Логический калькулятор");

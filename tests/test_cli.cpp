@@ -64,6 +64,23 @@ TEST(CommandLine, CappedFormsSayHowManyTermsAreLeftOut) {
       << run.Out;
 }
 
+// Long numbers are grouped in threes by a narrow no-break space and counts
+// agree with their words; the JSON keeps plain numbers.
+TEST(CommandLine, AnalyzeTextGroupsDigitsAndAgreesInNumber) {
+  const std::string thin = "\u202F",
+                    formula = "\"a | b | c | d | e | f | g | h | i | j | k | l | m | n\"";
+  const TRun text = Quendle("--analyze " + formula);
+  EXPECT_NE(text.Out.find("Истинных строк: 16" + thin + "383 из 16" + thin + "384\n"),
+            std::string::npos)
+      << text.Out;
+  EXPECT_NE(text.Out.find("& !n … (ещё 15" + thin + "383 члена)\n"), std::string::npos);
+  const TRun json = Quendle("--analyze " + formula + " --json");
+  EXPECT_NE(json.Out.find("\"rows\": 16384, \"true_rows\": 16383,"), std::string::npos) << json.Out;
+  const TRun capped = Quendle("--analyze \"a xor b xor c xor d\" --max-terms 6");
+  EXPECT_NE(capped.Out.find("СДНФ: !a & !b & !c & d | "), std::string::npos);
+  EXPECT_NE(capped.Out.find(" … (ещё 2 члена)\nСКНФ: "), std::string::npos) << capped.Out;
+}
+
 TEST(CommandLine, BeyondTheTableAnalyzesBySolver) {
   std::string text;
   for (int i = 0; i < 32; ++i)

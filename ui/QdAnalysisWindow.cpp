@@ -4,20 +4,31 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/QdFormLength.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdNormalForms.h"
+#include "analysis/QdNumerals.h"
+#include "analysis/QdReportWriter.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
+#include "ui/QdApplication.h"
 #include "ui/QdHighlighter.h"
+#include "ui/QdPlacement.h"
 #include "ui/QdWords.h"
 #include "views/QdKarnaughView.h"
 
@@ -32,7 +43,25 @@ QString Assignment(const std::vector<bool>& values, const TNames& names) {
   return parts.join(QStringLiteral(", "));
 }
 
-QString Terms(std::uint64_t count) { return CountOf(count, "член", "члена", "членов"); }
+QString Terms(std::uint64_t count) { return FromUtf8(TermCount(count)); }
+
+QString Characters(std::uint64_t count) {
+  return FromUtf8(CountText(count, "знак", "знака", "знаков"));
+}
+
+// "Истинны 16 383 из 16 384 строк", the verb and the noun agreeing with their numbers.
+QString TrueRowsText(std::uint64_t trueRows, std::uint64_t rows) {
+  return FromUtf8(std::string(WordAfter(trueRows, "Истинна ", "Истинны ", "Истинны ")) +
+                  Grouped(trueRows) + " из " + Grouped(rows) + " " +
+                  WordAfter(rows, "строки", "строк", "строк"));
+}
+
+// A label whose row links take Tab, Enter and Space as well as the mouse.
+void MakeLinksReachable(QLabel* label) {
+  label->setTextFormat(Qt::RichText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+}
 
 // The editor index (UTF-16 units) of a 0-based character index of text.
 qsizetype EditorIndex(const QString& text, std::int32_t character) {
@@ -56,6 +85,7 @@ struct TAnalysisWindow::TFormSection {
   QPushButton* Copy = nullptr;
   QPushButton* ToEditor = nullptr;
   bool Exists = false;
+  std::uint64_t Terms = 0;
 };
 
 TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -85,124 +115,32 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   FProgress->hide();
   FCancel->hide();
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  FSections = new QWidget(scroll);
+  FScroll = new QScrollArea(this);
+  FScroll->setWidgetResizable(true);
+  FScroll->setFrameShape(QFrame::NoFrame);
+  FSections = new QWidget(FScroll);
   FSectionLayout = new QVBoxLayout(FSections);
-  scroll->setWidget(FSections);
-  outer->addWidget(scroll, 1);
+  FScroll->setWidget(FSections);
+  outer->addWidget(FScroll, 1);
 
-  // Классификация
-  auto* classification = new QWidget;
-  auto* classLayout = new QVBoxLayout(classification);
-  FVerdict = new QLabel;
-  QFont bold = FVerdict->font();
-  bold.setBold(true);
-  FVerdict->setFont(bold);
-  FCount = new QLabel;
-  FExamples = new QLabel;
-  FExamples->setTextFormat(Qt::RichText);
-  FExamples->setWordWrap(true);
-  connect(FExamples, &QLabel::linkActivated, this,
-          [this](const QString& link) { emit RowClicked(link.mid(4).toLongLong()); });
-  FBeyondTable = new QLabel;
-  FBeyondTable->setWordWrap(true);
-  for (QWidget* w : {static_cast<QWidget*>(FVerdict), static_cast<QWidget*>(FCount),
-                     static_cast<QWidget*>(FExamples), static_cast<QWidget*>(FBeyondTable)})
-    classLayout->addWidget(w);
-  AddSection(QStringLiteral("Классификация"), classification);
-
+  AddSection(QStringLiteral("Классификация"), BuildClassification());
   AddFormSection(QStringLiteral("СДНФ")).Kind = TFormKind::Sdnf;
   AddFormSection(QStringLiteral("СКНФ")).Kind = TFormKind::Sknf;
   AddFormSection(QStringLiteral("Сокращённая ДНФ")).Kind = TFormKind::Reduced;
   AddFormSection(QStringLiteral("Минимальная ДНФ")).Kind = TFormKind::MinDnf;
   AddFormSection(QStringLiteral("Минимальная КНФ")).Kind = TFormKind::MinCnf;
   AddFormSection(QStringLiteral("Полином Жегалкина")).Kind = TFormKind::Zhegalkin;
-
-  // Классы Поста
-  FPost = new QTableWidget(5, 3);
-  FPost->setHorizontalHeaderLabels(
-      {QStringLiteral("Класс"), QStringLiteral(""), QStringLiteral("Почему нет")});
-  FPost->verticalHeader()->hide();
-  FPost->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-  FPost->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  FPost->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  FPost->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FPost->setSelectionMode(QAbstractItemView::NoSelection);
-  FPost->setFocusPolicy(Qt::NoFocus);
-  FPost->setMinimumHeight(FPost->horizontalHeader()->sizeHint().height() +
-                          5 * FPost->verticalHeader()->defaultSectionSize() +
-                          2 * FPost->frameWidth() + 4);
-  FPost->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (int i = 0; i < 5; ++i) {
-    const std::string_view name = PostClassNames[static_cast<std::size_t>(i)];
-    FPost->setItem(i, 0,
-                   new QTableWidgetItem(
-                       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
-  }
-  AddSection(QStringLiteral("Классы Поста"), FPost);
-
-  // Карта Карно
-  auto* karnaugh = new QWidget;
-  auto* karnaughLayout = new QVBoxLayout(karnaugh);
-  FKarnaugh = new TKarnaughView;
-  FKarnaughNote = new QLabel(QStringLiteral("Наведите на контур, чтобы увидеть его член; щелчок "
-                                            "по клетке выбирает строку."));
-  FKarnaughNote->setWordWrap(true);
-  karnaughLayout->addWidget(FKarnaugh, 1);
-  karnaughLayout->addWidget(FKarnaughNote);
-  FKarnaughSection = AddSection(QStringLiteral("Карта Карно"), karnaugh);
-  connect(FKarnaugh, &TKarnaughView::RowClicked, this, &TAnalysisWindow::RowClicked);
-  connect(FKarnaugh, &TKarnaughView::LoopHovered, this, [this](int loop) {
-    if (loop < 0 || !FResult) {
-      FKarnaughNote->setText(QString());
-      return;
-    }
-    FKarnaughNote->setText(
-        QStringLiteral("Контур: ") +
-        FromUtf8(
-            ConjunctionText(FResult->MinDnfTerms[static_cast<std::size_t>(loop)], FResult->Names)));
-  });
-  connect(FKarnaugh, &TKarnaughView::RowHovered, this, [this](qint64 row) {
-    if (row < 0 || !FResult || FKarnaugh->HoveredLoop() >= 0)
-      return;
-    FKarnaughNote->setText(QStringLiteral("Строка ") + QString::number(row) + QStringLiteral(": ") +
-                           Assignment(RowValues(static_cast<std::uint64_t>(row),
-                                                static_cast<std::int32_t>(FResult->Names.size())),
-                                      FResult->Names));
-  });
-
-  // Сравнение
-  auto* comparison = new QWidget;
-  auto* comparisonLayout = new QVBoxLayout(comparison);
-  comparisonLayout->addWidget(new QLabel(QStringLiteral("Вторая формула:")));
-  FComparisonEdit = new QTextEdit;
-  FComparisonEdit->setAcceptRichText(false);
-  FComparisonEdit->setFixedHeight(FComparisonEdit->fontMetrics().height() * 3);
-  comparisonLayout->addWidget(FComparisonEdit);
-  FComparisonError = new QLabel;
-  FComparisonError->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
-  FComparisonError->setWordWrap(true);
-  comparisonLayout->addWidget(FComparisonError);
-  FComparison = new QLabel;
-  FComparison->setTextFormat(Qt::RichText);
-  FComparison->setWordWrap(true);
-  comparisonLayout->addWidget(FComparison);
-  connect(FComparison, &QLabel::linkActivated, this,
-          [this](const QString& link) { emit RowClicked(link.mid(4).toLongLong()); });
-  AddSection(QStringLiteral("Сравнение с формулой"), comparison);
-  FComparisonHighlighter = new TEchoHighlighter(*FComparisonEdit);
-  connect(FComparisonEdit, &QTextEdit::textChanged, this, [this] {
-    // Formats applied by the highlighter change no text: nothing to redo then.
-    const QString text = FComparisonEdit->toPlainText();
-    if (text == FComparisonText)
-      return;
-    FComparisonText = text;
-    HighlightComparison();
-    FTypingPause.start();
-  });
+  AddSection(QStringLiteral("Классы Поста"), BuildPost());
+  FKarnaughSection = AddSection(QStringLiteral("Карта Карно"), BuildKarnaugh());
+  FComparisonSection = AddSection(QStringLiteral("Сравнение с формулой"), BuildComparison());
   FSectionLayout->addStretch(1);
+  AddShortcuts();
+  FRevealComparison.setSingleShot(true);
+  FRevealComparison.setInterval(0);
+  connect(&FRevealComparison, &QTimer::timeout, this, &TAnalysisWindow::RevealComparison);
+  FKeepView.setSingleShot(true);
+  FKeepView.setInterval(0);
+  connect(&FKeepView, &QTimer::timeout, this, &TAnalysisWindow::KeepView);
 
   FTypingPause.setSingleShot(true);
   FTypingPause.setInterval(TypingPauseMs);
@@ -228,6 +166,126 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     FHeader->setText(FHeader->text() + QStringLiteral(" (вычисление отменено)"));
   });
   FHeader->setText(QStringLiteral("Формула не задана"));
+}
+
+QWidget* TAnalysisWindow::BuildClassification() {
+  auto* classification = new QWidget;
+  auto* layout = new QVBoxLayout(classification);
+  FVerdict = new QLabel;
+  QFont bold = FVerdict->font();
+  bold.setBold(true);
+  FVerdict->setFont(bold);
+  FCount = new QLabel;
+  FExamples = new QLabel;
+  MakeLinksReachable(FExamples);
+  FExamples->installEventFilter(this);
+  connect(FExamples, &QLabel::linkActivated, this,
+          [this](const QString& link) { ChooseRow(link.mid(4).toLongLong()); });
+  FBeyondTable = new QLabel;
+  FBeyondTable->setWordWrap(true);
+  for (QWidget* w : {static_cast<QWidget*>(FVerdict), static_cast<QWidget*>(FCount),
+                     static_cast<QWidget*>(FExamples), static_cast<QWidget*>(FBeyondTable)})
+    layout->addWidget(w);
+  return classification;
+}
+
+QWidget* TAnalysisWindow::BuildPost() {
+  FPost = new QTableWidget(5, 3);
+  FPost->setHorizontalHeaderLabels(
+      {QStringLiteral("Класс"), QStringLiteral(""), QStringLiteral("Почему нет")});
+  FPost->verticalHeader()->hide();
+  FPost->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  FPost->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  FPost->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  FPost->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FPost->setSelectionMode(QAbstractItemView::NoSelection);
+  // A Tab stop whose arrows move a framed cell; Tab itself goes on to the next control.
+  FPost->setFocusPolicy(Qt::StrongFocus);
+  FPost->setTabKeyNavigation(false);
+  FPost->setMinimumHeight(FPost->horizontalHeader()->sizeHint().height() +
+                          5 * FPost->verticalHeader()->defaultSectionSize() +
+                          2 * FPost->frameWidth() + 4);
+  FPost->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int i = 0; i < 5; ++i) {
+    const std::string_view name = PostClassNames[static_cast<std::size_t>(i)];
+    FPost->setItem(i, 0,
+                   new QTableWidgetItem(
+                       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
+  }
+  FPost->setCurrentCell(0, 0);
+  return FPost;
+}
+
+QWidget* TAnalysisWindow::BuildKarnaugh() {
+  auto* karnaugh = new QWidget;
+  auto* layout = new QVBoxLayout(karnaugh);
+  FKarnaugh = new TKarnaughView;
+  FKarnaughNote = new QLabel(QStringLiteral("Наведите на контур, чтобы увидеть его член; щелчок "
+                                            "по клетке выбирает строку."));
+  FKarnaughNote->setWordWrap(true);
+  layout->addWidget(FKarnaugh, 1);
+  layout->addWidget(FKarnaughNote);
+  connect(FKarnaugh, &TKarnaughView::RowClicked, this, &TAnalysisWindow::ChooseRow);
+  connect(FKarnaugh, &TKarnaughView::LoopHovered, this, [this](int loop) {
+    if (loop < 0 || !FResult) {
+      FKarnaughNote->setText(QString());
+      return;
+    }
+    FKarnaughNote->setText(
+        QStringLiteral("Контур: ") +
+        FromUtf8(
+            ConjunctionText(FResult->MinDnfTerms[static_cast<std::size_t>(loop)], FResult->Names)));
+  });
+  connect(FKarnaugh, &TKarnaughView::RowHovered, this, [this](qint64 row) {
+    if (row < 0 || !FResult || FKarnaugh->HoveredLoop() >= 0)
+      return;
+    FKarnaughNote->setText(QStringLiteral("Строка ") + QString::number(row) + QStringLiteral(": ") +
+                           Assignment(RowValues(static_cast<std::uint64_t>(row),
+                                                static_cast<std::int32_t>(FResult->Names.size())),
+                                      FResult->Names));
+  });
+  return karnaugh;
+}
+
+QWidget* TAnalysisWindow::BuildComparison() {
+  auto* comparison = new QWidget;
+  auto* layout = new QVBoxLayout(comparison);
+  layout->addWidget(new QLabel(QStringLiteral("Вторая формула:")));
+  FComparisonEdit = new QTextEdit;
+  FComparisonEdit->setAcceptRichText(false);
+  FComparisonEdit->setTabChangesFocus(true);
+  FComparisonEdit->setFixedHeight(FComparisonEdit->fontMetrics().height() * 3);
+  layout->addWidget(FComparisonEdit);
+  FComparisonError = new QLabel;
+  FComparisonError->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+  FComparisonError->setWordWrap(true);
+  layout->addWidget(FComparisonError);
+  FComparison = new QLabel;
+  MakeLinksReachable(FComparison);
+  FComparison->installEventFilter(this);
+  layout->addWidget(FComparison);
+  connect(FComparison, &QLabel::linkActivated, this,
+          [this](const QString& link) { ChooseRow(link.mid(4).toLongLong()); });
+  FComparisonHighlighter = new TEchoHighlighter(*FComparisonEdit);
+  connect(FComparisonEdit, &QTextEdit::textChanged, this, [this] {
+    // Formats applied by the highlighter change no text: nothing to redo then.
+    const QString text = FComparisonEdit->toPlainText();
+    if (text == FComparisonText)
+      return;
+    FComparisonText = text;
+    HighlightComparison();
+    FTypingPause.start();
+  });
+  return comparison;
+}
+
+void TAnalysisWindow::AddShortcuts() {
+  connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+          &TAnalysisWindow::ShowProperties);
+  connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
+          &TAnalysisWindow::FocusComparison);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &TAnalysisWindow::Escape);
 }
 
 TAnalysisWindow::~TAnalysisWindow() = default;
@@ -280,10 +338,14 @@ TAnalysisWindow::TFormSection& TAnalysisWindow::AddFormSection(const QString& ti
   section->Box = AddSection(title, content);
   section->Header = section->Box->findChild<QToolButton*>();
   TFormSection* raw = section.get();
-  connect(section->Copy, &QPushButton::clicked, this,
-          [this, raw] { QGuiApplication::clipboard()->setText(WholeForm(*raw)); });
-  connect(section->ToEditor, &QPushButton::clicked, this,
-          [this, raw] { emit InsertIntoEditor(WholeForm(*raw)); });
+  connect(section->Copy, &QPushButton::clicked, this, [this, raw] {
+    if (const auto text = AskedWholeForm(*raw, QStringLiteral("Скопировать его")))
+      QGuiApplication::clipboard()->setText(*text);
+  });
+  connect(section->ToEditor, &QPushButton::clicked, this, [this, raw] {
+    if (const auto text = AskedWholeForm(*raw, QStringLiteral("Вставить его в редактор")))
+      emit InsertIntoEditor(*text);
+  });
   FForms.push_back(std::move(section));
   return *FForms.back();
 }
@@ -323,7 +385,16 @@ void TAnalysisWindow::AnalyseNow() {
 }
 
 void TAnalysisWindow::ShowBusy(bool busy) {
-  FSections->setEnabled(!busy); // the last results stay, greyed
+  // The last results stay, greyed. Greyed by colour, not disabled: a
+  // disabled section would take the focus from the field being typed in, and
+  // the window would give it back to its first control, at the top.
+  QPalette palette = this->palette();
+  if (busy)
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Link})
+      for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, role, palette.color(QPalette::Disabled, role));
+  FSections->setPalette(palette);
   if (busy) {
     FProgress->setValue(0);
     FProgressDelay.start();
@@ -341,6 +412,7 @@ QString TAnalysisWindow::RowLink(std::uint64_t row, const QString& text) const {
 void TAnalysisWindow::ShowForm(TFormSection& section, const TCappedForm& form, const QString& title,
                                const QString& missing) {
   section.Exists = form.Exists;
+  section.Terms = form.Terms;
   section.Header->setText(form.Exists ? title + QStringLiteral(" — ") + Terms(form.Terms) : title);
   QString text = form.Exists ? FromUtf8(form.Text) : missing;
   if (form.Omitted > 0)
@@ -350,10 +422,56 @@ void TAnalysisWindow::ShowForm(TFormSection& section, const TCappedForm& form, c
   section.ToEditor->setEnabled(form.Exists);
 }
 
+// The sections change their heights with a new result; the view keeps its
+// place: the focused control, or else the section at the top of the view,
+// stays where it was on the screen once they are laid out.
 void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) {
+  FAnchor = ViewAnchor();
+  if (FAnchor)
+    FAnchorOffset =
+        FAnchor->mapTo(FSections, QPoint(0, 0)).y() - FScroll->verticalScrollBar()->value();
   ShowBusy(false);
   FResult = std::move(result);
-  const TAnalysisResult& r = *FResult;
+  FillSections(*FResult);
+  FKeepView.start();
+}
+
+QWidget* TAnalysisWindow::ViewAnchor() const {
+  QWidget* focus = focusWidget();
+  const QWidget* viewport = FScroll->viewport();
+  if (focus != nullptr && FSections->isAncestorOf(focus) && focus->isVisible() &&
+      viewport->rect().intersects(QRect(focus->mapTo(viewport, QPoint(0, 0)), focus->size())))
+    return focus;
+  const int top = FScroll->verticalScrollBar()->value();
+  for (const auto& [title, box] : FSectionBoxes)
+    if (box->isVisible() && box->geometry().bottom() >= top)
+      return box;
+  return nullptr;
+}
+
+// Lays the sections out now: a word-wrapped label's height follows its
+// width, and the scroll area follows the sections, so it takes a few rounds.
+void TAnalysisWindow::Settle() {
+  for (int round = 0; round < 4; ++round)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void TAnalysisWindow::KeepView() {
+  Settle();
+  if (FAnchor && FAnchor->isVisible())
+    FScroll->verticalScrollBar()->setValue(FAnchor->mapTo(FSections, QPoint(0, 0)).y() -
+                                           FAnchorOffset);
+  // The verdict comes in view beside the field being typed in.
+  if (FComparisonEdit->hasFocus())
+    RevealComparison();
+}
+
+void TAnalysisWindow::RevealComparison() {
+  Settle();
+  FScroll->ensureWidgetVisible(FComparisonSection, 0, 0);
+}
+
+void TAnalysisWindow::FillSections(const TAnalysisResult& r) {
   FShownFormula = r.Formula;
   FHeader->setText(QStringLiteral("Формула: ") + r.Formula);
   if (!r.Report) {
@@ -387,46 +505,50 @@ void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) 
                                          "решателем SAT.")
                               .arg(MaxTableVariables));
   } else {
-    const TClassification& c = report.Classification;
-    FVerdict->setText(QStringLiteral("Формула ") + FromUtf8(std::string(ClassText(c.Class))));
-    FCount->setText(QStringLiteral("Истинны %1 из %2 строк").arg(c.TrueRows).arg(c.RowCount));
-    QStringList examples;
-    if (c.FirstTrue)
-      examples << QStringLiteral("Пример истинной строки: ") +
-                      RowLink(*c.FirstTrue,
-                              Assignment(
-                                  RowValues(*c.FirstTrue, static_cast<std::int32_t>(names.size())),
-                                  names));
-    if (c.FirstFalse)
-      examples << QStringLiteral("Пример ложной строки: ") +
-                      RowLink(*c.FirstFalse,
-                              Assignment(
-                                  RowValues(*c.FirstFalse, static_cast<std::int32_t>(names.size())),
-                                  names));
-    FExamples->setText(examples.join(QStringLiteral("<br>")));
-
-    const QString best = report.MinExact ? QString() : QStringLiteral(" (наилучшая найденная)");
-    ShowForm(*FForms[0], report.Sdnf, QStringLiteral("СДНФ"),
-             QStringLiteral("не существует: формула тождественно ложна"));
-    ShowForm(*FForms[1], report.Sknf, QStringLiteral("СКНФ"),
-             QStringLiteral("не существует: формула тождественно истинна"));
-    ShowForm(*FForms[2], report.ReducedDnf, QStringLiteral("Сокращённая ДНФ"),
-             QStringLiteral("не построена: простых импликант слишком много"));
-    ShowForm(*FForms[3], report.MinDnf, QStringLiteral("Минимальная ДНФ") + best, QString());
-    ShowForm(*FForms[4], report.MinCnf, QStringLiteral("Минимальная КНФ") + best, QString());
-    ShowForm(*FForms[5], report.Zhegalkin, QStringLiteral("Полином Жегалкина"), QString());
-
-    for (int i = 0; i < 5; ++i) {
-      const TPostMembership& m = report.Post[static_cast<std::size_t>(i)];
-      auto* mark = new QTableWidgetItem(m.Member ? QStringLiteral("✓") : QStringLiteral("✗"));
-      mark->setForeground(m.Member ? QColor(0, 128, 0) : QColor(200, 0, 0));
-      FPost->setItem(i, 1, mark);
-      FPost->setItem(i, 2, new QTableWidgetItem(FromUtf8(m.Witness)));
-    }
-    if (r.Function && TKarnaughView::Supports(static_cast<int>(names.size())))
-      FKarnaugh->SetFunction(*r.Function, names, r.MinDnfTerms);
+    ShowTableResult(r);
   }
+  ShowComparison(r);
+}
 
+void TAnalysisWindow::ShowTableResult(const TAnalysisResult& r) {
+  const TAnalysisReport& report = *r.Report;
+  const TNames& names = r.Names;
+  const TClassification& c = report.Classification;
+  FVerdict->setText(QStringLiteral("Формула ") + FromUtf8(std::string(ClassText(c.Class))));
+  FCount->setText(TrueRowsText(c.TrueRows, c.RowCount));
+  QStringList examples;
+  const auto n = static_cast<std::int32_t>(names.size());
+  if (c.FirstTrue)
+    examples << QStringLiteral("Пример истинной строки: ") +
+                    RowLink(*c.FirstTrue, Assignment(RowValues(*c.FirstTrue, n), names));
+  if (c.FirstFalse)
+    examples << QStringLiteral("Пример ложной строки: ") +
+                    RowLink(*c.FirstFalse, Assignment(RowValues(*c.FirstFalse, n), names));
+  FExamples->setText(examples.join(QStringLiteral("<br>")));
+
+  const QString best = report.MinExact ? QString() : QStringLiteral(" (наилучшая найденная)");
+  ShowForm(*FForms[0], report.Sdnf, QStringLiteral("СДНФ"),
+           QStringLiteral("не существует: формула тождественно ложна"));
+  ShowForm(*FForms[1], report.Sknf, QStringLiteral("СКНФ"),
+           QStringLiteral("не существует: формула тождественно истинна"));
+  ShowForm(*FForms[2], report.ReducedDnf, QStringLiteral("Сокращённая ДНФ"),
+           FromUtf8(ReducedDnfMissing(report.ReducedDnfFound)));
+  ShowForm(*FForms[3], report.MinDnf, QStringLiteral("Минимальная ДНФ") + best, QString());
+  ShowForm(*FForms[4], report.MinCnf, QStringLiteral("Минимальная КНФ") + best, QString());
+  ShowForm(*FForms[5], report.Zhegalkin, QStringLiteral("Полином Жегалкина"), QString());
+
+  for (int i = 0; i < 5; ++i) {
+    const TPostMembership& m = report.Post[static_cast<std::size_t>(i)];
+    auto* mark = new QTableWidgetItem(m.Member ? QStringLiteral("✓") : QStringLiteral("✗"));
+    mark->setForeground(m.Member ? QColor(0, 128, 0) : QColor(200, 0, 0));
+    FPost->setItem(i, 1, mark);
+    FPost->setItem(i, 2, new QTableWidgetItem(FromUtf8(m.Witness)));
+  }
+  if (r.Function && TKarnaughView::Supports(n))
+    FKarnaugh->SetFunction(*r.Function, names, r.MinDnfTerms);
+}
+
+void TAnalysisWindow::ShowComparison(const TAnalysisResult& r) {
   if (!r.Comparison) {
     FComparison->setText(FComparisonEdit->toPlainText().trimmed().isEmpty()
                              ? QStringLiteral("Введите вторую формулу, чтобы сравнить их.")
@@ -445,8 +567,9 @@ void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) 
     const QString assignment = Assignment(*c.Counterexample, c.Variables);
     // The first formula's variables lead the comparison's columns, so its
     // row in the document is the high bits of the comparison's row.
-    const QString shown = c.Row ? RowLink(*c.Row >> (c.Variables.size() - names.size()), assignment)
-                                : assignment.toHtmlEscaped();
+    const QString shown = c.Row
+                              ? RowLink(*c.Row >> (c.Variables.size() - r.Names.size()), assignment)
+                              : assignment.toHtmlEscaped();
     text +=
         (c.Row ? QStringLiteral("<br>Первая строка, где они различаются: ")
                : QStringLiteral("<br>Строка, где они различаются: ")) +
@@ -469,8 +592,7 @@ QString TAnalysisWindow::WholeForm(const TFormSection& section) const {
   case TFormKind::Sknf:
     return FromUtf8(SknfText(f, names, all).Text);
   case TFormKind::Reduced:
-    return report.ReducedDnf.Omitted == 0 ? FromUtf8(report.ReducedDnf.Text)
-                                          : FromUtf8(DnfText(PrimeImplicants(f), names));
+    return FromUtf8(DnfText(report.ReducedDnfTerms, names));
   case TFormKind::MinDnf:
     return FromUtf8(DnfText(report.MinDnfTerms, names));
   case TFormKind::MinCnf:
@@ -479,6 +601,52 @@ QString TAnalysisWindow::WholeForm(const TFormSection& section) const {
     break;
   }
   return FromUtf8(ZhegalkinText(ZhegalkinCoefficients(f), names, all).Text);
+}
+
+std::uint64_t TAnalysisWindow::WholeFormLength(const TFormSection& section) const {
+  if (!FResult || !FResult->Report || !FResult->Function)
+    return static_cast<std::uint64_t>(section.Formula->text().size());
+  const TTruthVector& f = *FResult->Function;
+  const TNames& names = FResult->Names;
+  const TAnalysisReport& report = *FResult->Report;
+  switch (section.Kind) {
+  case TFormKind::Sdnf:
+    return PerfectFormLength(f, names, true);
+  case TFormKind::Sknf:
+    return PerfectFormLength(f, names, false);
+  case TFormKind::Reduced:
+    return DnfLength(report.ReducedDnfTerms, names);
+  case TFormKind::MinDnf:
+    return DnfLength(report.MinDnfTerms, names);
+  case TFormKind::MinCnf:
+    return CnfLength(report.MinCnfTerms, names);
+  case TFormKind::Zhegalkin:
+    break;
+  }
+  return ZhegalkinLength(ZhegalkinCoefficients(f), names);
+}
+
+// A long form is measured before it is written: past the question's size
+// the user is asked, past the limit the command line is offered instead.
+std::optional<QString> TAnalysisWindow::AskedWholeForm(const TFormSection& section,
+                                                       const QString& action) {
+  const std::uint64_t length = WholeFormLength(section);
+  const QString size =
+      QStringLiteral("Текст формы «%1» — %2").arg(section.Title, Characters(length));
+  if (length > MaxCopiedChars) {
+    QMessageBox::information(
+        this, ApplicationTitle,
+        size + QStringLiteral(": это слишком много. Запишите формы в файл из командной "
+                              "строки:\nquendle --analyze %1 --max-terms %2 > анализ.txt")
+                   .arg(ShellWord(FShownFormula))
+                   .arg(section.Terms));
+    return std::nullopt;
+  }
+  if (length > AskBeforeCopyChars &&
+      QMessageBox::question(this, ApplicationTitle,
+                            size + QStringLiteral(". %1 целиком?").arg(action)) != QMessageBox::Yes)
+    return std::nullopt;
+  return WholeForm(section);
 }
 
 // The same colours and error marks as the main editor, from the same scanner.
@@ -504,11 +672,82 @@ void TAnalysisWindow::HighlightComparison() {
     FComparisonHighlighter->Apply(echo, EditorIndex(text, start - 1), EditorIndex(text, end - 1));
 }
 
-void TAnalysisWindow::SetSelectedRow(qint64 row) { FKarnaugh->SetSelectedRow(row); }
+void TAnalysisWindow::SetSelectedRow(qint64 row) {
+  FSelectedRow = row;
+  FKarnaugh->SetSelectedRow(row);
+}
+
+// While a newer analysis runs the rows shown may be the old formula's.
+void TAnalysisWindow::ChooseRow(qint64 row) {
+  if (!FJobs.Running())
+    emit RowClicked(row);
+}
 
 void TAnalysisWindow::FocusComparison() {
-  FComparisonEdit->setFocus();
+  if (auto* header = FComparisonSection->findChild<QToolButton*>())
+    header->setChecked(true);
+  FComparisonEdit->setFocus(Qt::ShortcutFocusReason);
   FComparisonEdit->selectAll();
+  // Right after the window is first shown it may not have its size yet:
+  // once more when the loop has turned.
+  RevealComparison();
+  FRevealComparison.start();
+}
+
+void TAnalysisWindow::ShowProperties() {
+  FRevealComparison.stop();
+  FKeepView.stop();
+  FScroll->verticalScrollBar()->setValue(0);
+  if (auto* first = FSectionBoxes.front().second->findChild<QToolButton*>())
+    first->setFocus(Qt::ShortcutFocusReason);
+}
+
+// Esc first clears the row chosen in the main window, then closes.
+void TAnalysisWindow::Escape() {
+  if (FSelectedRow >= 0)
+    emit RowClicked(-1);
+  else
+    hide();
+}
+
+void TAnalysisWindow::showEvent(QShowEvent* event) {
+  if (!FPlaced && parentWidget() != nullptr) {
+    FPlaced = true;
+    PlaceBesideOwner();
+  }
+  QWidget::showEvent(event);
+}
+
+// Beside the main window, inside its screen; the frame not yet drawn is
+// taken to be as thick as the main window's.
+void TAnalysisWindow::PlaceBesideOwner() {
+  QWidget* owner = parentWidget()->window();
+  const QRect available = owner->screen()->availableGeometry();
+  const QSize frameExtra = owner->frameGeometry().size() - owner->size();
+  const QSize client = size().boundedTo(available.size() - frameExtra);
+  resize(client);
+  move(PlaceBeside(owner->frameGeometry(), client + frameExtra, available));
+}
+
+// On the labels of row links: Tab into one marks its first link (Shift+Tab
+// its last) at once, and Space on a marked link acts as Enter, a click.
+bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+      return false;
+    watched->event(event); // the label takes the focus first
+    QKeyEvent step(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(watched, &step);
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(watched, &enter);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QString TAnalysisWindow::VerdictText() const { return FVerdict->text(); }

@@ -3,9 +3,11 @@
 // with a second formula.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class QTextEdit;
 class QToolButton;
@@ -41,14 +44,24 @@ public:
   // A text alone, parsed here, for callers without a document.
   void FollowText(const QString& text, bool valid);
   void SetSelectedRow(qint64 row);
+  // The comparison opened and scrolled into view, its verdict with it, and
+  // the cursor in the second formula's field (F3).
   void FocusComparison();
+  // The properties: the view back at the top (F2).
+  void ShowProperties();
   // Starts on the current texts at once, without the typing pause.
   void AnalyseNow();
+  // Shows an analysis made elsewhere, as if it had just arrived.
+  void ShowResult(std::shared_ptr<const TAnalysisResult> result);
 
   // Pause after the last change before the analysis starts, and the time a
   // job may run before its progress bar shows.
   static constexpr int TypingPauseMs = 250;
   static constexpr int ProgressDelayMs = 300;
+  // A form longer than this many characters is copied only after a question;
+  // past the limit not at all (the command line writes it to a file).
+  static constexpr std::uint64_t AskBeforeCopyChars = 100000;
+  static constexpr std::uint64_t MaxCopiedChars = std::uint64_t{1} << 24;
 
   // For tests and the manual's figures.
   QString VerdictText() const;
@@ -59,38 +72,69 @@ public:
   QPushButton* CancelButton() const { return FCancel; }
   QProgressBar* ProgressBar() const { return FProgress; }
   bool Busy() const { return FJobs.Running(); }
+  // A change waits for the typing pause or its analysis runs.
+  bool Pending() const { return FTypingPause.isActive() || FJobs.Running(); }
+  QScrollArea* ScrollArea() const { return FScroll; }
   const TAnalysisResult* Result() const { return FResult.get(); }
   // A section's whole box, header included, by its title as first shown.
   QWidget* Section(const QString& title) const;
 
 signals:
+  // A row chosen here; -1 (Esc) clears the main window's selection.
   void RowClicked(qint64 row);
   void InsertIntoEditor(const QString& formula);
   void ResultShown();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   struct TFormSection;
   QWidget* AddSection(const QString& title, QWidget* content);
   TFormSection& AddFormSection(const QString& title);
+  QWidget* BuildClassification();
+  QWidget* BuildPost();
+  QWidget* BuildKarnaugh();
+  QWidget* BuildComparison();
+  void AddShortcuts();
+  void Escape();
+  void PlaceBesideOwner();
   void Restart();
-  void ShowResult(std::shared_ptr<const TAnalysisResult> result);
+  QWidget* ViewAnchor() const;
+  void Settle();
+  void KeepView();
+  void RevealComparison();
+  void FillSections(const TAnalysisResult& result);
+  void ShowTableResult(const TAnalysisResult& result);
+  void ShowComparison(const TAnalysisResult& result);
   void ShowBusy(bool busy);
   void ShowForm(TFormSection& section, const TCappedForm& form, const QString& title,
                 const QString& missing);
   QString WholeForm(const TFormSection& section) const;
+  std::uint64_t WholeFormLength(const TFormSection& section) const;
+  std::optional<QString> AskedWholeForm(const TFormSection& section, const QString& action);
   void HighlightComparison();
   QString RowLink(std::uint64_t row, const QString& text) const;
+  void ChooseRow(qint64 row);
 
   TAnalysisJobs FJobs;
   QTimer FTypingPause, FProgressDelay;
+  QTimer FRevealComparison, FKeepView; // once the sections are laid out
+  QPointer<QWidget> FAnchor;
+  int FAnchorOffset = 0;
   TParsedFormula FFormula; // the last valid formula followed
   QString FShownFormula;
   std::shared_ptr<const TAnalysisResult> FResult;
+
+  qint64 FSelectedRow = -1;
+  bool FPlaced = false;
 
   QLabel* FHeader = nullptr;
   QLabel* FStale = nullptr;
   QProgressBar* FProgress = nullptr;
   QPushButton* FCancel = nullptr;
+  QScrollArea* FScroll = nullptr;
   QWidget* FSections = nullptr;
   QVBoxLayout* FSectionLayout = nullptr;
   QLabel* FVerdict = nullptr;
@@ -108,6 +152,7 @@ private:
   QString FComparisonText;
   QLabel* FComparisonError = nullptr;
   QLabel* FComparison = nullptr;
+  QWidget* FComparisonSection = nullptr;
 };
 
 } // namespace qd

@@ -4,16 +4,15 @@
 #include <QString>
 #include <cstdint>
 
+#include "analysis/QdNumerals.h"
+
 namespace qd {
 
 // "1 строка", "3 строки", "5 строк": the count with the form of the word
 // Russian takes after it.
+// The digits are not grouped: the main window's messages quote counts whole.
 inline QString CountOf(std::uint64_t count, const char* one, const char* few, const char* many) {
-  const std::uint64_t last = count % 10, lastTwo = count % 100;
-  const char* word = (last == 1 && lastTwo != 11)                                 ? one
-                     : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few
-                                                                                  : many;
-  return QString::number(count) + QChar(u' ') + QString::fromUtf8(word);
+  return QString::number(count) + QChar(u' ') + QString::fromUtf8(WordAfter(count, one, few, many));
 }
 
 // Text as one word for a POSIX shell: in single quotes, each quote inside

@@ -1,5 +1,6 @@
 #include "views/QdKarnaughView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +58,7 @@ const QColor Grid(150, 150, 150);
 TKarnaughView::TKarnaughView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 QColor TKarnaughView::LoopColour(int index) {
@@ -71,6 +73,8 @@ void TKarnaughView::SetFunction(TTruthVector f, TNames names, TCubes loops) {
   FLoops = std::move(loops);
   FHoveredRow = -1;
   FHoveredLoop = -1;
+  if (static_cast<std::uint64_t>(FCursorRow) >= FFunction.RowCount())
+    FCursorRow = 0;
   updateGeometry();
   update();
 }
@@ -247,6 +251,10 @@ void TKarnaughView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(palette().color(QPalette::Text), 3));
     painter.drawRect(CellRect(static_cast<std::uint64_t>(FSelectedRow)).adjusted(1, 1, -2, -2));
   }
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+    painter.drawRect(CellRect(static_cast<std::uint64_t>(FCursorRow)).adjusted(4, 4, -5, -5));
+  }
 
   // Loops, clipped to the map so that a wrapping one looks open at the edge.
   painter.setRenderHint(QPainter::Antialiasing);
@@ -291,5 +299,50 @@ void TKarnaughView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TKarnaughView::leaveEvent(QEvent*) { SetHover(-1, -1); }
+
+// The cursor steps across the map as drawn and stops at its edges.
+void TKarnaughView::MoveCursor(int rows, int columns) {
+  const TGeometry g = Geometry();
+  if (g.Cell == 0)
+    return;
+  const auto row = static_cast<std::uint32_t>(FCursorRow);
+  const std::uint32_t columnMask = (1u << g.ColumnBits) - 1;
+  const int r = std::clamp(static_cast<int>(FromGray(row >> g.ColumnBits)) + rows, 0, g.Rows - 1);
+  const int c =
+      std::clamp(static_cast<int>(FromGray(row & columnMask)) + columns, 0, g.Columns - 1);
+  FCursorRow = (std::int64_t{Gray(static_cast<std::uint32_t>(r))} << g.ColumnBits) |
+               Gray(static_cast<std::uint32_t>(c));
+  update();
+}
+
+void TKarnaughView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+  case Qt::Key_Up:
+    return MoveCursor(-1, 0);
+  case Qt::Key_Down:
+    return MoveCursor(1, 0);
+  case Qt::Key_Left:
+    return MoveCursor(0, -1);
+  case Qt::Key_Right:
+    return MoveCursor(0, 1);
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Space:
+    if (Geometry().Cell > 0)
+      emit RowClicked(FCursorRow);
+    return;
+  default:
+    QWidget::keyPressEvent(event);
+  }
+}
+
+// The cursor starts on the selected row, where the user last looked.
+void TKarnaughView::focusInEvent(QFocusEvent*) {
+  if (FSelectedRow >= 0 && static_cast<std::uint64_t>(FSelectedRow) < FFunction.RowCount())
+    FCursorRow = FSelectedRow;
+  update();
+}
+
+void TKarnaughView::focusOutEvent(QFocusEvent*) { update(); }
 
 } // namespace qd

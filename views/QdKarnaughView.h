@@ -33,6 +33,9 @@ public:
   // The loop under a point: the smallest that holds it, -1 for none.
   int LoopAt(QPoint point) const;
   int HoveredLoop() const { return FHoveredLoop; }
+  // The cell the arrow keys move while the map has the focus; Enter or Space
+  // chooses its row.
+  std::int64_t CursorRow() const { return FCursorRow; }
   // The colour a loop is drawn in.
   static QColor LoopColour(int index);
 
@@ -49,6 +52,9 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   struct TGeometry {
@@ -62,6 +68,7 @@ private:
   // run of its columns; a run that wraps is open at the map's edges.
   std::vector<QRect> LoopPieces(int index, const TGeometry& g) const;
   void SetHover(std::int64_t row, int loop);
+  void MoveCursor(int rows, int columns);
 
   TTruthVector FFunction;
   TNames FNames;
@@ -69,6 +76,7 @@ private:
   std::int64_t FSelectedRow = -1;
   std::int64_t FHoveredRow = -1;
   int FHoveredLoop = -1;
+  std::int64_t FCursorRow = 0;
 };
 
 } // namespace qd
