@@ -233,6 +233,39 @@ TEST_F(LinkedTest, TreeBadgesAndMarksStandWhereTheLayoutPutsThem) {
   }
 }
 
+// From four circles on a ring some combinations have no zone: the diagram
+// says how many true rows it leaves out, and the status bar says when the
+// selected row is one of them.
+TEST_F(LinkedTest, RowsWithoutAZoneAreCountedAndNamed) {
+  Form->SetEditorText(QStringLiteral("a | b | c | d"));
+  Form->Diagram().ComposeNow();
+  const TQuendleDocument& document = Form->Document();
+  const std::vector<bool> zones =
+      RowsWithZones(document.Circles, Form->Diagram().width(), Form->Diagram().height());
+  std::uint64_t hidden = 0;
+  std::int64_t hiddenRow = -1;
+  for (std::int64_t row = 0; row < 16; ++row)
+    if (!zones[row] && document.Value(row)) {
+      ++hidden;
+      hiddenRow = row;
+    }
+  ASSERT_GT(hidden, 0u);
+  EXPECT_EQ(Form->Diagram().HiddenTrueRows(), hidden);
+  // The note lies in the diagram's lower left corner.
+  const QImage picture = Form->VisibleViewPicture();
+  EXPECT_TRUE(Near(picture, 20, picture.height() - 10, 6, QColor(255, 255, 208)));
+  Form->Document().SelectRow(hiddenRow);
+  EXPECT_TRUE(RowStatus().endsWith(QStringLiteral("в диаграмме у этой строки нет области")));
+  Form->Document().SelectRow(0); // every circle left out: the zone outside them all
+  EXPECT_FALSE(RowStatus().contains(QStringLiteral("нет области")));
+  // Three circles show every combination, and the diagram says nothing.
+  Form->SetEditorText(QStringLiteral("a | b | c"));
+  Form->Diagram().ComposeNow();
+  EXPECT_EQ(Form->Diagram().HiddenTrueRows(), 0u);
+  EXPECT_FALSE(
+      Near(Form->VisibleViewPicture(), 20, picture.height() - 10, 6, QColor(255, 255, 208)));
+}
+
 TEST_F(LinkedTest, DiagramMarksTheZoneOfTheSelectedRow) {
   Form->SetEditorText(QStringLiteral("a | b"));
   Form->Diagram().ComposeNow();

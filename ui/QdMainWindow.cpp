@@ -524,7 +524,12 @@ void TMainWindow::SelectionChanged() {
   UpdateCopyTableText();
 }
 
-void TMainWindow::ShowRow(std::int64_t row) { FRowStatus->setText(FDocument->RowText(row)); }
+void TMainWindow::ShowRow(std::int64_t row) {
+  QString text = FDocument->RowText(row);
+  if (!text.isEmpty() && !FViews.Diagram->HasZone(row))
+    text += QStringLiteral(" — в диаграмме у этой строки нет области");
+  FRowStatus->setText(text);
+}
 
 void TMainWindow::ClearEditor() {
   SetEditorText(QStringLiteral("False"));

@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "analysis/QdNumerals.h"
 #include "core/QdSaturate.h"
 #include "views/QdDrawing.h"
 
@@ -265,7 +266,42 @@ bool TDiagramView::Compose(bool composed) {
                        font());
   FComposed = composed;
   FDense.reset();
+  if (composed)
+    CountHiddenRows();
   return true;
+}
+
+void TDiagramView::CountHiddenRows() {
+  const TQuendleDocument& document = FDocument;
+  const std::size_t n = document.Names.size();
+  FZones.clear();
+  FHiddenTrue = 0;
+  if (n < 4 || n > MaxZoneCircles)
+    return;
+  if (!FTruth)
+    FTruth = ComputeTruthVector(*document.Expression, static_cast<std::int32_t>(n));
+  if (!FTruth)
+    return;
+  FZones = RowsWithZones(document.Circles, Bitmap->Width(), Bitmap->Height());
+  for (std::uint64_t row = 0; row < FZones.size(); ++row)
+    FHiddenTrue += FTruth->Row(row) && !FZones[row];
+}
+
+bool TDiagramView::HasZone(std::int64_t row) const {
+  return row < 0 || static_cast<std::uint64_t>(row) >= FZones.size() || FZones[row];
+}
+
+void TDiagramView::PaintHiddenNote(TCanvas& canvas) {
+  if (FHiddenTrue == 0 || !FComposed)
+    return;
+  const QString note = QString::fromStdString(CountText(
+                           FHiddenTrue, "истинная строка не изображена",
+                           "истинные строки не изображены", "истинных строк не изображено")) +
+                       QStringLiteral(": при 4 и более кругах не все сочетания видны");
+  canvas.SetFont(font());
+  canvas.SetFontColor(QColor(128, 96, 0));
+  canvas.SetBrushColor(QColor(255, 255, 208));
+  canvas.TextOut(4, canvas.Height() - canvas.TextHeight(note) - 4, note);
 }
 
 void TDiagramView::Recompose(bool force) {
@@ -287,6 +323,7 @@ void TDiagramView::ResetCircles() {
 
 // A new expression: the circles are back on their ring.
 void TDiagramView::ExpressionChanged() {
+  FTruth.reset();
   Recompose(false);
   repaint();
   emit CirclesMoved(false);
@@ -416,6 +453,7 @@ void TDiagramView::Paint(TCanvas& canvas) {
     PaintZone(canvas);
   PaintDiagram(canvas, QImage(), document.Circles,
                FShowMarks ? document.HoverSet : std::bitset<256>());
+  PaintHiddenNote(canvas);
 }
 
 // The selected row's zone, hatched in the surface's own pixels.

@@ -7,8 +7,10 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "analysis/QdTruthVector.h"
 #include "document/QdDocument.h"
 #include "surface/QdCanvas.h"
 #include "views/QdPaintBox.h"
@@ -79,6 +81,12 @@ public:
   // Whether a drag composes the region at every step or draws the circles
   // alone until the button is released; composing can be slow.
   void SetComposeWhileDragging(bool on) { FComposeWhileDragging = on; }
+  // Whether row has a zone in the diagram as last composed; from four
+  // circles some rows have none. Every row has one past MaxZoneCircles,
+  // where they are not counted.
+  bool HasZone(std::int64_t row) const;
+  // The true rows with no zone; the diagram says how many.
+  std::uint64_t HiddenTrueRows() const { return FHiddenTrue; }
   // Whether the hovered circles are outlined thick and the selected row's
   // zone is hatched; a picture may leave them out.
   void SetShowMarks(bool on) { FShowMarks = on; }
@@ -110,6 +118,8 @@ private:
   // first shown after the bitmap was composed, and kept.
   void PaintDenseRegion(TCanvas& canvas);
   void PaintZone(TCanvas& canvas);
+  void CountHiddenRows();
+  void PaintHiddenNote(TCanvas& canvas);
   TQuendleDocument& FDocument;
   std::unique_ptr<TMask> FDense;
   double FDenseScale = 1.0;
@@ -120,6 +130,9 @@ private:
   std::int64_t FZoneRow = -1;
   bool FComposed = false; // how the bitmap was last drawn
   bool FComposeWhileDragging = false;
+  std::optional<TTruthVector> FTruth; // of the expression, for counting hidden rows
+  std::vector<bool> FZones;           // rows with a zone, when counted
+  std::uint64_t FHiddenTrue = 0;
   bool FShowMarks = true;
   QPoint FLastMouse;
   QPoint FPressed{-1, -1}; // where a left press began, for telling a click
