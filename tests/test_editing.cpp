@@ -86,6 +86,24 @@ TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
   }
 }
 
+// A missing ")" marks its "(" as well as the error's place at the end; the
+// text between keeps its colours, and a bracket that is closed is not marked.
+TEST_F(EditingTest, UnclosedBracketIsMarkedBesideTheError) {
+  Form->SetEditorText(QStringLiteral("a & (b | c"));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидалось: \"закрывающая скобка\", a найдено: \"конец "
+                                     "выражения\""));
+  const QTextCharFormat open = FormatAt(4);
+  EXPECT_EQ(open.foreground().color(), Red);
+  EXPECT_EQ(open.fontWeight(), QFont::Bold);
+  EXPECT_TRUE(open.fontUnderline());
+  EXPECT_EQ(FormatAt(5).foreground().color(), Purple);
+  EXPECT_FALSE(FormatAt(7).fontUnderline());
+  Form->SetEditorText(QStringLiteral("a & (b | c) &"));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
+  EXPECT_NE(FormatAt(4).foreground().color(), Red);
+  EXPECT_FALSE(FormatAt(4).fontUnderline());
+}
+
 TEST_F(EditingTest, SpansCountCharactersNotEditorUnits) {
   // The emoji takes two editor units; the mark must cover the b after it.
   Form->SetEditorText(QString::fromUtf8("\xF0\x9F\x98\x80 b"));

@@ -34,14 +34,6 @@ QString Assignment(const std::vector<bool>& values, const TNames& names) {
 
 QString Terms(std::uint64_t count) { return CountOf(count, "член", "члена", "членов"); }
 
-// The editor index (UTF-16 units) of a 0-based character index of text.
-qsizetype EditorIndex(const QString& text, std::int32_t character) {
-  qsizetype unit = 0;
-  for (std::int32_t i = 0; i < character && unit < text.size(); ++i)
-    unit += text[unit].isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
-  return std::min(unit, text.size());
-}
-
 // Which form a section shows, to copy it whole.
 enum class TFormKind { Sdnf, Sknf, Reduced, MinDnf, MinCnf, Zhegalkin };
 
@@ -192,7 +184,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   connect(FComparison, &QLabel::linkActivated, this,
           [this](const QString& link) { emit RowClicked(link.mid(4).toLongLong()); });
   AddSection(QStringLiteral("Сравнение с формулой"), comparison);
-  FComparisonHighlighter = new TEchoHighlighter(*FComparisonEdit);
+  FComparisonHighlighter = new TTokenHighlighter(*FComparisonEdit);
   connect(FComparisonEdit, &QTextEdit::textChanged, this, [this] {
     // Formats applied by the highlighter change no text: nothing to redo then.
     const QString text = FComparisonEdit->toPlainText();
@@ -473,24 +465,16 @@ QString TAnalysisWindow::WholeForm(const TFormSection& section) const {
 // The same colours and error marks as the main editor, from the same scanner.
 void TAnalysisWindow::HighlightComparison() {
   const QString text = FComparisonEdit->toPlainText();
-  TNames names;
-  std::unique_ptr<TExpression> tree;
-  std::string echo, message;
-  std::int32_t start = 0, end = 0;
-  const bool ok = ParseExpression(
-      text.toStdString(), names, tree,
-      [&](const std::string& m, std::int32_t s, std::int32_t e) {
-        message = m;
-        start = s;
-        end = e;
-      },
-      echo);
+  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::No);
+  auto spans = std::make_shared<const TTokenSpans>(std::move(parsed.Spans));
   const bool empty = text.trimmed().isEmpty();
-  FComparisonError->setText(ok || empty ? QString() : FromUtf8(message));
-  if (ok || empty)
-    FComparisonHighlighter->Apply(echo, -1, -1);
+  FComparisonError->setText(parsed.Ok || empty ? QString() : FromUtf8(parsed.Error));
+  if (parsed.Ok || empty)
+    FComparisonHighlighter->Apply(text, std::move(spans));
   else
-    FComparisonHighlighter->Apply(echo, EditorIndex(text, start - 1), EditorIndex(text, end - 1));
+    FComparisonHighlighter->Apply(
+        text, std::move(spans),
+        {parsed.ErrorStart - 1, parsed.ErrorEnd - 1, parsed.UnclosedStart - 1});
 }
 
 void TAnalysisWindow::SetSelectedRow(qint64 row) { FKarnaugh->SetSelectedRow(row); }

@@ -144,7 +144,7 @@ void TQuendleForm::CreateControls() {
   ExpressionEdit->setLineWidth(1);
   ExpressionEdit->document()->setDocumentMargin(9);
   ExpressionEdit->setPlainText(QStringLiteral("a & b & c"));
-  FHighlighter = new TEchoHighlighter(*ExpressionEdit);
+  FHighlighter = new TTokenHighlighter(*ExpressionEdit);
   place(ExpressionEdit, 14, 8, 595, 57, akLeft | akTop | akRight, true);
 
   ErrorEdit = new TStatusEdit(Panel1);
@@ -538,11 +538,11 @@ void TQuendleForm::TextParsed() {
   if (ok) {
     FLastValidText = Document->Text();
     SetStatus(QStringLiteral("Выражение составлено верно"), QColor(0, 128, 0));
-    FHighlighter->Apply(Document->Echo(), -1, -1);
+    FHighlighter->Apply(Document->Text(), Document->Spans());
   } else {
     ShowParseError(Document->ErrorMessage(), Document->ErrorStart + 1, Document->ErrorEnd + 1);
-    FHighlighter->Apply(Document->Echo(), EditorIndex(Document->ErrorStart),
-                        EditorIndex(Document->ErrorEnd));
+    FHighlighter->Apply(Document->Text(), Document->Spans(),
+                        {Document->ErrorStart, Document->ErrorEnd, Document->UnclosedStart});
   }
   StaleLabel->setVisible(!ok && DockTabSet1->currentIndex() < 3);
 }

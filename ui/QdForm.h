@@ -6,7 +6,7 @@
 // (ParseExpression, one result value) and keeps the result; a well-formed
 // text also installs the new tree and names and puts the circles back on
 // their ring. The document's signals then reach the window: Parsed puts the
-// echo's formats on the editor (the text is left as typed, so undo works)
+// token spans as formats on the editor (the text is left as typed, so undo works)
 // and the message in the status line; ExpressionChanged recomposes the
 // diagram and refreshes the table and the tree; SelectionChanged brings the
 // selected row to all three views and to the status bar.
@@ -38,7 +38,7 @@ namespace qd {
 
 class TAnalysisWindow;
 class TDiagramView;
-class TEchoHighlighter;
+class TTokenHighlighter;
 class TExpressionEditor;
 class TPanel;
 class TSpeedButton;
@@ -189,7 +189,7 @@ private:
   QColor WindowTextColor() const;
 
   QWidget* FClient;
-  TEchoHighlighter* FHighlighter;
+  TTokenHighlighter* FHighlighter;
   std::vector<TPlacement> FPlacements;
   bool FCentred = false;
   QString FLastValidText; // the text of the expression the views show

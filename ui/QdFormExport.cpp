@@ -152,9 +152,7 @@ void TQuendleForm::CopyTable(std::optional<TTableFormat> format) {
   });
 }
 
-void TQuendleForm::CopyFormula() {
-  PutOnClipboard(FormulaMime(Document->Text(), Document->Echo()));
-}
+void TQuendleForm::CopyFormula() { PutOnClipboard(FormulaMime(Document->Text())); }
 
 } // namespace qd
 
