@@ -20,6 +20,7 @@
 #include "ui/QdApplication.h"
 #include "ui/QdControls.h"
 #include "ui/QdCopyJob.h"
+#include "ui/QdErrorHint.h"
 #include "ui/QdHighlighter.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
@@ -551,29 +552,6 @@ void TQuendleForm::TextParsed() {
 void TQuendleForm::ShowParseError(const QString& message, std::int32_t start, std::int32_t) {
   const QString hint = ErrorHint(Document->Text(), EditorIndex(start - 1));
   SetStatus(hint.isEmpty() ? message : message + QStringLiteral(" — ") + hint, QColor(192, 0, 0));
-}
-
-QString ErrorHint(const QString& text, qsizetype at) {
-  if (at < 0 || at >= text.size())
-    return QString();
-  const QChar c = text[at];
-  auto latin = [](QChar ch) {
-    return (ch >= QChar('a') && ch <= QChar('z')) || (ch >= QChar('A') && ch <= QChar('Z')) ||
-           ch == QChar('_');
-  };
-  auto cyrillic = [](QChar ch) { return ch.unicode() >= 0x0400 && ch.unicode() <= 0x04FF; };
-  if (cyrillic(c))
-    return QStringLiteral("русские буквы в именах не допускаются");
-  qsizetype before = at - 1;
-  while (before >= 0 && text[before].isSpace())
-    --before;
-  if (c == QChar('>') && before >= 0 && text[before] == QChar('='))
-    return QStringLiteral("импликация пишется -> или imp");
-  const bool digitThenLetter = c.isDigit() && at + 1 < text.size() && latin(text[at + 1]);
-  const bool letterAfterDigit = latin(c) && at > 0 && text[at - 1].isDigit();
-  if (digitThenLetter || letterAfterDigit)
-    return QStringLiteral("имя переменной не может начинаться с цифры");
-  return QString();
 }
 
 void TQuendleForm::SetExpression(std::unique_ptr<TExpression> tree, TNames names) {

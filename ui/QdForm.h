@@ -59,10 +59,6 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
 };
 
-// A short hint for a common mistake at the error's place in text (0-based
-// character index), or an empty text.
-QString ErrorHint(const QString& text, qsizetype errorIndex);
-
 class TQuendleForm : public QMainWindow {
 public:
   // A window made only to picture itself loads no manual.
