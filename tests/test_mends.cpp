@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "FormFixture.h"
 #include "ui/QdApplication.h"
@@ -168,6 +172,39 @@ TEST_F(MendTest, CommonMistakesGetAHintAfterTheMessage) {
     Form->ExpressionEdit->insertFromMimeData(&data);
     EXPECT_EQ(Status(), QString::fromUtf8(c.status));
   }
+}
+
+// A message longer than the status line wraps at its words: the line shows
+// its beginning with a mark that more follows, the tooltip holds all of it
+// and the wheel scrolls to the rest. A message that fits has neither.
+TEST_F(MendTest, LongStatusWrapsInsideItsBox) {
+  Form->resize(1, 1); // the narrowest status line
+  QApplication::processEvents();
+  Form->SetEditorText(QStringLiteral("a = b = c"));
+  TStatusEdit* status = Form->ErrorEdit;
+  const QString message = Status();
+  const int width = status->viewport()->width();
+  ASSERT_GT(QFontMetrics(status->font()).horizontalAdvance(message), width);
+  QTextLayout* layout = status->document()->firstBlock().layout();
+  ASSERT_GT(layout->lineCount(), 1);
+  for (int i = 0; i < layout->lineCount(); ++i)
+    EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << i;
+  EXPECT_TRUE(status->MoreMark().isVisible());
+  EXPECT_EQ(status->toolTip(), message);
+  EXPECT_EQ(status->verticalScrollBar()->value(), 0);
+  QWheelEvent wheel(QPointF(5, 5), status->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(status->viewport(), &wheel);
+  EXPECT_GT(status->verticalScrollBar()->value(), 0);
+  status->verticalScrollBar()->setValue(0);
+  QTest::keyClick(status, Qt::Key_Down);
+  EXPECT_EQ(status->verticalScrollBar()->value(), 1);
+
+  Form->SetEditorText(QStringLiteral("a"));
+  EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+  EXPECT_FALSE(status->MoreMark().isVisible());
+  EXPECT_TRUE(status->toolTip().isEmpty());
+  EXPECT_EQ(status->verticalScrollBar()->value(), 0);
 }
 
 // The window face reads evenly: inside a word no letter stands apart from

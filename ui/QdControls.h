@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
@@ -66,14 +67,31 @@ private:
   bool FTypedSpace = false;
 };
 
-// The read-only one-line status box; a click is reported to OnClick.
+// The read-only one-line status box; a click is reported to OnClick. A
+// message longer than the box wraps at its words: the box shows the first
+// line with "…" at its right end, the wheel and the arrow keys scroll
+// through the rest, and the tooltip holds the whole message.
 class TStatusEdit : public QPlainTextEdit {
 public:
   explicit TStatusEdit(QWidget* parent);
   std::function<void()> OnClick;
 
+  // Whether the message is longer than the box shows.
+  bool Overflows() const;
+  const QLabel& MoreMark() const { return *FMore; }
+
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  void FitBox();
+  void FitMessage();
+
+  QLabel* FMore;      // in the margin kept right of the text
+  int FWheelTurn = 0; // eighths of a degree not yet scrolled
 };
 
 } // namespace qd
