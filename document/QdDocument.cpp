@@ -25,21 +25,23 @@ void TQuendleDocument::SetText(const QString& text) {
   const bool wasHuge = FText.size() >= HugeText;
   FText = text;
   const QByteArray utf8 = text.toUtf8();
-  TParseResult result =
-      ParseExpression(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  // The highlighting comes from the spans; only a copy asks for the echo.
+  TParseResult result = ParseExpression(
+      std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), TWithEcho::No);
   FValid = result.Ok;
-  FEcho = std::move(result.Echo);
+  FSpans = std::make_shared<const TTokenSpans>(std::move(result.Spans));
   if (!result.Ok) {
     FErrorMessage = FromUtf8(result.Error);
     ErrorStart = result.ErrorStart - 1;
     ErrorEnd = result.ErrorEnd - 1;
+    UnclosedStart = result.UnclosedStart - 1;
   } else {
     SetExpression(std::move(result.Tree), std::move(result.Names));
   }
   // A failed parse frees its tree here; the views keep the last valid one.
   emit Parsed();
 #if defined(__GLIBC__)
-  // The tree, echo and layout of a huge text leave tens of megabytes with the
+  // The tree, spans and layout of a huge text leave tens of megabytes with the
   // allocator once it is replaced; hand them back to the system.
   if (wasHuge && FText.size() < HugeText)
     malloc_trim(0);

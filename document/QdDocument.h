@@ -12,6 +12,7 @@
 
 #include "analysis/QdTruthVector.h"
 #include "core/QdCore.h"
+#include "parser/QdParser.h"
 #include "venn/QdCombiner.h"
 
 namespace qd {
@@ -33,13 +34,15 @@ public:
   void SetText(const QString& text);
   const QString& Text() const { return FText; }
 
-  // The last parse: its echo, and whether it was well formed. The error's
-  // message and 0-based span stay until the next error.
+  // The last parse: its token spans, and whether it was well formed. The
+  // error's message and 0-based span stay until the next error, and so does
+  // the "(" whose ")" the text ended without, if that was the error (-1 if not).
   bool Valid() const { return FValid; }
-  const std::string& Echo() const { return FEcho; }
+  const std::shared_ptr<const TTokenSpans>& Spans() const { return FSpans; }
   const QString& ErrorMessage() const { return FErrorMessage; }
   std::int32_t ErrorStart = 0;
   std::int32_t ErrorEnd = 0;
+  std::int32_t UnclosedStart = -1;
 
   // Installs a well-formed expression. The circles go back to their ring;
   // the selected row stays while the names stay the same.
@@ -95,7 +98,7 @@ signals:
 private:
   QString FText;
   bool FValid = false;
-  std::string FEcho;
+  std::shared_ptr<const TTokenSpans> FSpans;
   QString FErrorMessage;
   std::int64_t FSelectedRow = -1;
   std::int64_t FAnchorRow = -1;

@@ -1,5 +1,5 @@
-// Fuzz target: ParseExpression on arbitrary bytes, and the editor's reading of
-// its echo.
+// Fuzz target: ParseExpression on arbitrary bytes, with its token spans,
+// which the editor's highlighting comes from.
 //
 // Characters are counted the scanner's way: the text ends at its first NUL
 // byte (or at its end); a well-formed UTF-8 sequence is one character, and
@@ -21,24 +21,18 @@
 //     length + 1, and the span is exactly one token, of a kind the message
 //     allows (an empty span only at the end of the text). "Too complex" only
 //     for texts of at least MaxNestingDepth characters.
-//  5. ReadRtf of the echo gives back the text up to its first NUL, one
-//     character for each of the scanner's characters (U+FFFD for each byte
-//     that is not well-formed UTF-8, a surrogate pair above U+FFFF), with
-//     every carriage return read back as a line feed: the echo writes it as
-//     \par, which the reader turns into "\n", while a raw line feed, a tab and
-//     the other control characters come back as they are. That equals
-//     QString::fromUtf8 of the text up to the NUL with "\r" replaced by "\n"
-//     (Qt, too, decodes each ill-formed byte as one U+FFFD), and it is what
-//     keeps the scanner's positions and the editor's in step.
-//     The runs cover the text in order, neighbours differ in format, and the
-//     highlighting is as documented: variable names purple and not bold, true
-//     and false bold blue, the other keywords and every symbol bold in the
-//     text colour, a lone "-" neither bold nor coloured.
-//  6. On success the tree, printed with every binary node in brackets, parses
+//  5. The token spans cover the text in order: each is exactly one token of
+//     its kind, only spaces and control characters lie between them, and the
+//     last is the end of the text, once, at length + 1. Each is shown as
+//     documented: variable names purple and not bold, true and false as words
+//     bold blue, the other keywords and every symbol bold (the digits 0 and 1
+//     too), a lone "-" plain. The error's span is one of them. A missing ")"
+//     names its "(", which no ")" after it closes.
+//  6. A parse without the echo yields the same result, tree, names, spans
+//     and error, and no echo; with it, the one-value form writes the echo of
+//     the callback form.
+//  7. On success the tree, printed with every binary node in brackets, parses
 //     back without error to the same tree and the same names.
-#include <QColor>
-#include <QString>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +47,6 @@
 #include "FuzzSupport.h"
 #include "core/QdCore.h"
 #include "parser/QdParser.h"
-#include "ui/QdRtf.h"
 
 namespace {
 
@@ -62,8 +55,7 @@ using namespace qd;
 // ---- characters, decoded independently of the scanner
 
 struct TChar {
-  char32_t Code;  // U+FFFD for a byte that is not well-formed UTF-8
-  qsizetype Unit; // UTF-16 index of the character in the read-back text
+  char32_t Code; // U+FFFD for a byte that is not well-formed UTF-8
 };
 
 bool InRange(std::string_view s, std::size_t i, unsigned char low, unsigned char high) {
@@ -105,7 +97,6 @@ std::size_t WellFormedLength(std::string_view s) {
 // The characters of the text up to its first NUL.
 std::vector<TChar> DecodeText(std::string_view text) {
   std::vector<TChar> chars;
-  qsizetype unit = 0;
   for (std::size_t i = 0; i < text.size() && text[i] != '\0';) {
     const std::size_t length = WellFormedLength(text.substr(i));
     char32_t code = 0xFFFD;
@@ -117,8 +108,7 @@ std::vector<TChar> DecodeText(std::string_view text) {
       for (std::size_t k = 1; k < length; ++k)
         code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
-    chars.push_back({code, unit});
-    unit += code > 0xFFFF ? 2 : 1;
+    chars.push_back({code});
     i += length == 0 ? 1 : length;
   }
   return chars;
@@ -430,84 +420,86 @@ void CheckRoundTrip(const TExpression& tree, const TNames& names, bool words) {
                 "the printed tree parses differently: " + printed.substr(0, 200));
 }
 
-// ---- the echo
+// ---- the token spans
 
-// Up to eight UTF-16 units from the given index, in decimal, for a report.
-std::string Units(const QString& s, qsizetype from) {
-  std::string out;
-  for (qsizetype i = from; i < s.size() && i < from + 8; ++i)
-    out += " " + std::to_string(s[i].unicode());
-  return out;
+// How the editor shows a token: by its kind and, for the constants and the
+// unknown characters, by how it is written.
+TTokenLook ExpectedLook(const std::vector<TChar>& chars, const TTokenSpan& span) {
+  const char32_t first = chars[static_cast<std::size_t>(span.Start - 1)].Code;
+  if (span.Kind == tkIdent)
+    return tlName;
+  if ((span.Kind == tkTrue || span.Kind == tkFalse) && IsWordChar(first))
+    return tlConstant;
+  if (span.Kind == tkUnknown && first == '-')
+    return tlPlain;
+  return tlBold;
 }
 
-void CheckEcho(const std::string& echo, std::string_view text, const std::vector<TChar>& chars,
-               const std::vector<TWord>& words) {
-  const TRtfText rich = ReadRtf(echo);
+void CheckSpans(const TTokenSpans& spans, const std::vector<TChar>& chars) {
+  const auto length = static_cast<std::int32_t>(chars.size());
+  QD_FUZZ_CHECK(!spans.empty() && spans.back().Kind == tkEnd && spans.back().Start == length + 1 &&
+                    spans.back().Length == 0,
+                "the spans do not end at the end of the text");
+  std::int32_t next = 1; // the first character no span has covered
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const TTokenSpan& span = spans[i];
+    const std::string where = "span " + std::to_string(i) + " at " + std::to_string(span.Start);
+    QD_FUZZ_CHECK(span.Start >= next, "the spans overlap or go back: " + where);
+    for (std::int32_t p = next; p < span.Start; ++p)
+      QD_FUZZ_CHECK(IsSpace(chars[static_cast<std::size_t>(p - 1)].Code),
+                    "a character outside every span before " + where);
+    QD_FUZZ_CHECK(span.Kind == tkEnd ? i + 1 == spans.size() : span.Length > 0,
+                  "an end inside the text or an empty token: " + where);
+    QD_FUZZ_CHECK(TokenOfSpan(chars, span.Start, span.Start + span.Length) == span.Kind,
+                  "the span is not one token of its kind: " + where);
+    if (span.Kind != tkEnd)
+      QD_FUZZ_CHECK(span.Look == ExpectedLook(chars, span), "a token shown wrongly: " + where);
+    next = span.Start + span.Length;
+  }
+}
 
-  QString expected;
-  for (const TChar& c : chars) {
-    if (c.Code == '\r')
-      expected += QChar(u'\n');
-    else
-      expected += QString::fromUcs4(&c.Code, 1);
-  }
-  const std::size_t nul = text.find('\0');
-  const std::string_view prefix = text.substr(0, nul);
-  QString fromQt = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
-  fromQt.replace(QChar(u'\r'), QChar(u'\n'));
-  QD_FUZZ_CHECK(expected == fromQt, "Qt decodes the text into other characters");
-  if (rich.Text != expected) {
-    qsizetype i = 0;
-    while (i < rich.Text.size() && i < expected.size() && rich.Text[i] == expected[i])
-      ++i;
-    QD_FUZZ_CHECK(false, "the echo reads back differently from unit " + std::to_string(i) +
-                             ": got" + Units(rich.Text, i) + ", want" + Units(expected, i));
-  }
+const std::string UnclosedMessage = "Ожидалось: \"" + std::string(TokenNames[tkRParen]) +
+                                    "\", a найдено: \"" + std::string(TokenNames[tkEnd]) + "\"";
 
-  // Runs: in order, covering the text, neighbours different.
-  std::vector<const TRtfRun*> runOf(static_cast<std::size_t>(rich.Text.size()), nullptr);
-  qsizetype next = 0;
-  for (std::size_t r = 0; r < rich.Runs.size(); ++r) {
-    const TRtfRun& run = rich.Runs[r];
-    QD_FUZZ_CHECK(run.Start == next && run.Length > 0, "run " + std::to_string(r) + " misplaced");
-    if (r > 0) {
-      const TRtfRun& previous = rich.Runs[r - 1];
-      QD_FUZZ_CHECK(previous.Bold != run.Bold || previous.Underline != run.Underline ||
-                        previous.Color != run.Color,
-                    "runs " + std::to_string(r - 1) + " and " + std::to_string(r) + " alike");
-    }
-    QD_FUZZ_CHECK(!run.Underline, "an underlined run");
-    for (qsizetype u = run.Start; u < run.Start + run.Length && u < rich.Text.size(); ++u)
-      runOf[static_cast<std::size_t>(u)] = &run;
-    next = run.Start + run.Length;
+void CheckErrorMarks(const TParseResult& result) {
+  const TTokenSpans& spans = result.Spans;
+  if (!result.Ok)
+    QD_FUZZ_CHECK(std::any_of(spans.begin(), spans.end(),
+                              [&](const TTokenSpan& s) {
+                                return s.Start == result.ErrorStart &&
+                                       s.Start + s.Length == result.ErrorEnd;
+                              }),
+                  "the error's span is no token's");
+  QD_FUZZ_CHECK((result.UnclosedStart != 0) == (!result.Ok && result.Error == UnclosedMessage),
+                "an unclosed bracket named " + std::to_string(result.UnclosedStart) +
+                    " for the error \"" + result.Error + "\"");
+  if (result.UnclosedStart == 0)
+    return;
+  auto open = std::find_if(spans.begin(), spans.end(),
+                           [&](const TTokenSpan& s) { return s.Start == result.UnclosedStart; });
+  QD_FUZZ_CHECK(open != spans.end() && open->Kind == tkLParen,
+                "the unclosed bracket is not a \"(\": " + std::to_string(result.UnclosedStart));
+  std::int64_t depth = 0;
+  for (auto s = open; s != spans.end(); ++s) {
+    depth += s->Kind == tkLParen ? 1 : (s->Kind == tkRParen ? -1 : 0);
+    QD_FUZZ_CHECK(depth > 0, "the unclosed bracket is closed at " + std::to_string(s->Start));
   }
-  QD_FUZZ_CHECK(next == rich.Text.size(), "the runs do not cover the text");
+}
 
-  // Highlighting, character by character.
-  const QColor purple(150, 80, 228), blue(0, 0, 255), black(0, 0, 0);
-  std::vector<std::optional<TTokenKind>> wordKind(chars.size());
-  for (const TWord& word : words)
-    for (std::size_t i = word.First; i < word.Last; ++i)
-      wordKind[i] = word.Keyword.value_or(tkIdent);
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    const char32_t c = chars[i].Code;
-    if (IsSpace(c))
-      continue;
-    const TRtfRun& run = *runOf[static_cast<std::size_t>(chars[i].Unit)];
-    const bool plainColour = !run.Color.isValid() || run.Color == black;
-    const std::string where = "character " + std::to_string(i + 1) + " (" + std::to_string(c) + ")";
-    if (wordKind[i] == tkIdent) {
-      QD_FUZZ_CHECK(!run.Bold && run.Color == purple, "a name not purple: " + where);
-    } else if (wordKind[i] == tkTrue || wordKind[i] == tkFalse) {
-      QD_FUZZ_CHECK(run.Bold && run.Color == blue, "a constant word not bold blue: " + where);
-    } else if (wordKind[i].has_value()) {
-      QD_FUZZ_CHECK(run.Bold && plainColour, "a keyword not bold: " + where);
-    } else if (c == '-' && (i + 1 >= chars.size() || chars[i + 1].Code != '>')) {
-      QD_FUZZ_CHECK(!run.Bold && plainColour, "a lone minus formatted: " + where);
-    } else {
-      QD_FUZZ_CHECK(run.Bold && plainColour, "a symbol not bold: " + where);
-    }
-  }
+// The parse without the echo against the one with it, and the one-value
+// form's echo against the callback form's.
+void CheckWithoutEcho(const TParseResult& with, const TParseResult& without,
+                      const std::string& callbackEcho) {
+  QD_FUZZ_CHECK(with.Echo == callbackEcho, "the one-value form writes another echo");
+  QD_FUZZ_CHECK(without.Echo.empty(), "an echo nobody asked for");
+  QD_FUZZ_CHECK(with.Ok == without.Ok && with.Error == without.Error &&
+                    with.ErrorStart == without.ErrorStart && with.ErrorEnd == without.ErrorEnd &&
+                    with.UnclosedStart == without.UnclosedStart,
+                "the parse without the echo reports otherwise");
+  QD_FUZZ_CHECK(with.Names == without.Names && with.Spans == without.Spans,
+                "the parse without the echo scans otherwise");
+  QD_FUZZ_CHECK(SameTree(with.Tree.get(), without.Tree.get()),
+                "the parse without the echo builds another tree");
 }
 
 } // namespace
@@ -548,7 +540,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QD_FUZZ_CHECK(firstUnseen == names.size(), "a name that is not in the tree");
   }
 
-  CheckEcho(echo, text, chars, words);
+  const TParseResult withEcho = ParseExpression(text);
+  const TParseResult withoutEcho = ParseExpression(text, TWithEcho::No);
+  CheckSpans(withEcho.Spans, chars);
+  CheckErrorMarks(withEcho);
+  CheckWithoutEcho(withEcho, withoutEcho, echo);
   if (ok)
     CheckRoundTrip(*tree, names, size % 2 == 1);
   return 0;

@@ -126,6 +126,12 @@ constexpr std::array<const TMarkup*, 13> WordMarkup = {
     nullptr,         nullptr,         nullptr};
 static_assert(WordMarkup[tkImp] == &OperatorMarkup && WordMarkup[tkTrue] == &ConstantMarkup &&
               WordMarkup[tkFalse] == &ConstantMarkup && WordMarkup[tkIdent] == &NameMarkup);
+// The look of a word by its kind, as its markup shows it.
+constexpr std::array<TTokenLook, 13> WordLook = {tlBold, tlBold,     tlBold,     tlBold, tlBold,
+                                                 tlBold, tlConstant, tlConstant, tlName, tlBold,
+                                                 tlBold, tlBold,     tlBold};
+static_assert(WordLook[tkImp] == tlBold && WordLook[tkFalse] == tlConstant &&
+              WordLook[tkIdent] == tlName);
 constexpr TPiece NoPiece;
 
 // The echo is written straight into a buffer grown ahead, in whole pieces,
@@ -252,12 +258,16 @@ std::size_t Utf8Length(const std::string& s, std::size_t i, char32_t& code) {
 
 } // namespace
 
-TScanner::TScanner(std::string text, TParseErrorEvent onError)
-    : FText(std::move(text)), FOnError(std::move(onError)) {
-  // Marked-up tokens take about six times their text, seven with short names.
-  FRtf.reserve(RtfHeader.size() + FText.size() * 7 + 64);
-  FRtf.resize(RtfHeader.size() + PieceRoom);
-  FRtfLength = std::copy(RtfHeader.begin(), RtfHeader.end(), FRtf.begin()) - FRtf.begin();
+TScanner::TScanner(std::string text, TParseErrorEvent onError, TWithEcho echo)
+    : FText(std::move(text)), FOnError(std::move(onError)), FWithEcho(echo == TWithEcho::Yes) {
+  // A token takes two or three characters with the spaces around it.
+  FSpans.reserve(FText.size() / 3 + 2);
+  if (FWithEcho) {
+    // Marked-up tokens take about six times their text, seven with short names.
+    FRtf.reserve(RtfHeader.size() + FText.size() * 7 + 64);
+    FRtf.resize(RtfHeader.size() + PieceRoom);
+    FRtfLength = std::copy(RtfHeader.begin(), RtfHeader.end(), FRtf.begin()) - FRtf.begin();
+  }
   IndexNames(16);
   NextToken();
 }
@@ -315,78 +325,102 @@ void TScanner::IndexNames(std::size_t slots) {
 // Inlined into Expect: it runs once per token.
 [[gnu::always_inline]] inline void TScanner::NextToken() {
   const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
-  std::size_t at = FByte;
-  // Spaces and control characters go out as they are, but the last one goes
-  // inside the markup of the token after it.
-  const std::size_t spaces = at;
+  const std::size_t spaces = FByte;
+  std::size_t at = spaces;
   while (Bytes.Class[text[at]] == bcSpace)
     ++at;
-  std::int32_t position = FPosition + static_cast<std::int32_t>(at - spaces);
-  char* out = Room(FRtf, FRtf.data() + FRtfLength, 5 * (at - spaces) + 4 * PieceRoom);
-  for (std::size_t i = spaces; i + 1 < at; ++i)
-    out = Put(out, Bytes.Echo[text[i]]);
-  const TPiece& space = at > spaces ? Bytes.Echo[text[at - 1]] : NoPiece;
-
-  FTokenStart = position;
-  const unsigned char first = text[at];
-  switch (Bytes.Class[first]) {
+  FTokenStart = FPosition + static_cast<std::int32_t>(at - spaces);
+  std::size_t end = at + 1; // the token's bytes are [at, end)
+  std::int32_t length = 1;  // and its characters
+  TTokenLook look = tlBold;
+  switch (Bytes.Class[text[at]]) {
   case bcSpace: // all skipped above
   case bcEnd:   // the end is not stepped over
     FToken = tkEnd;
-    out = Put(Put(Put(out, BoldMarkup.Before), space), BoldMarkup.After);
+    end = at;
+    length = 0;
+    look = tlPlain;
     break;
   case bcSingle:
-    FToken = Bytes.Kind[first];
-    out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Bytes.Echo[first]), BoldMarkup.After);
-    ++at;
-    ++position;
+    FToken = Bytes.Kind[text[at]];
     break;
   case bcMinus:
     if (text[at + 1] == '>') {
       FToken = tkImp;
-      out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Arrow), BoldMarkup.After);
-      at += 2;
-      position += 2;
+      end = at + 2;
+      length = 2;
     } else {
       FToken = tkUnknown;
-      out = Put(Put(out, space), LoneMinusMarkup.After);
-      ++at;
-      ++position;
+      look = tlPlain;
     }
     break;
   case bcWord: {
-    std::size_t end = at;
     TWordKey key;
+    end = at;
     do
       key.Add(static_cast<char>(text[end++]));
     while (Bytes.Class[text[end]] == bcWord);
-    const std::size_t length = end - at;
-    ScanWord(std::string_view(FText.data() + at, length), key.Packed, key.Hash);
-    const TMarkup& markup = *WordMarkup[FToken];
-    if (length > PieceRoom)
-      out = Room(FRtf, out, length + 4 * PieceRoom);
-    out = Put(Put(out, markup.Before), space);
-    out = PutRun(out, FText.data() + at, length, FText.data() + FText.size());
-    out = Put(out, markup.After);
-    position += static_cast<std::int32_t>(length);
-    at = end;
+    length = static_cast<std::int32_t>(end - at);
+    ScanWord(std::string_view(FText.data() + at, end - at), key.Packed, key.Hash);
+    look = WordLook[FToken];
     break;
   }
   case bcHigh: {
     // One unknown character: a whole UTF-8 sequence, or one byte that is not.
     char32_t code = 0;
-    const std::size_t length = std::max<std::size_t>(Utf8Length(FText, at, code), 1);
+    end = at + std::max<std::size_t>(Utf8Length(FText, at, code), 1);
     FToken = tkUnknown;
-    out = Put(Put(out, BoldMarkup.Before), space);
-    std::memcpy(out, text + at, length);
-    out = Put(out + length, BoldMarkup.After);
-    at += length;
-    ++position;
     break;
   }
   }
-  FByte = at;
-  FPosition = position;
+  // The end is scanned again by every Expect past it, but is one token.
+  if (FToken != tkEnd || FSpans.empty() || FSpans.back().Kind != tkEnd) [[likely]]
+    FSpans.push_back({FTokenStart, length, FToken, look});
+  if (FWithEcho)
+    WriteEcho(spaces, at, end);
+  FByte = end;
+  FPosition = FTokenStart + length;
+}
+
+void TScanner::WriteEcho(std::size_t spaces, std::size_t at, std::size_t end) {
+  const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
+  // Spaces and control characters go out as they are, but the last one goes
+  // inside the markup of the token after it.
+  char* out = Room(FRtf, FRtf.data() + FRtfLength, 5 * (at - spaces) + 4 * PieceRoom);
+  for (std::size_t i = spaces; i + 1 < at; ++i)
+    out = Put(out, Bytes.Echo[text[i]]);
+  const TPiece& space = at > spaces ? Bytes.Echo[text[at - 1]] : NoPiece;
+  const unsigned char first = text[at];
+  switch (Bytes.Class[first]) {
+  case bcSpace:
+  case bcEnd:
+    out = Put(Put(Put(out, BoldMarkup.Before), space), BoldMarkup.After);
+    break;
+  case bcSingle:
+    out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Bytes.Echo[first]), BoldMarkup.After);
+    break;
+  case bcMinus:
+    if (FToken == tkImp)
+      out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Arrow), BoldMarkup.After);
+    else
+      out = Put(Put(out, space), LoneMinusMarkup.After);
+    break;
+  case bcWord: {
+    const TMarkup& markup = *WordMarkup[FToken];
+    const std::size_t length = end - at;
+    if (length > PieceRoom)
+      out = Room(FRtf, out, length + 4 * PieceRoom);
+    out = Put(Put(out, markup.Before), space);
+    out = PutRun(out, FText.data() + at, length, FText.data() + FText.size());
+    out = Put(out, markup.After);
+    break;
+  }
+  case bcHigh:
+    out = Put(Put(out, BoldMarkup.Before), space);
+    std::memcpy(out, text + at, end - at);
+    out = Put(out + (end - at), BoldMarkup.After);
+    break;
+  }
   FRtfLength = static_cast<std::size_t>(out - FRtf.data());
 }
 
@@ -414,6 +448,8 @@ std::int32_t TScanner::Expect(TTokenKind kind) {
 }
 
 std::string TScanner::GetRtf() const& {
+  if (!FWithEcho)
+    return {};
   std::string rtf;
   rtf.reserve(FRtfLength + 2);
   rtf.append(FRtf, 0, FRtfLength);
@@ -421,6 +457,8 @@ std::string TScanner::GetRtf() const& {
 }
 
 std::string TScanner::GetRtf() && {
+  if (!FWithEcho)
+    return {};
   FRtf.resize(FRtfLength);
   FRtf += "}}";
   return std::move(FRtf);
@@ -431,8 +469,10 @@ TNames TScanner::TakeNames() {
   return std::move(FNames);
 }
 
-TParser::TParser(std::string text, TParseErrorEvent onError)
-    : FScanner(std::make_unique<TScanner>(std::move(text), std::move(onError))) {}
+TTokenSpans TScanner::TakeSpans() { return std::move(FSpans); }
+
+TParser::TParser(std::string text, TParseErrorEvent onError, TWithEcho echo)
+    : FScanner(std::make_unique<TScanner>(std::move(text), std::move(onError), echo)) {}
 
 std::unique_ptr<TExpression> TParser::Parse() {
   TParsed tree = ParseEquivalence();
@@ -538,10 +578,14 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseOperand() {
   case tkLParen: {
     if (FNesting >= MaxNestingDepth)
       return SkipOperand();
+    const std::int32_t open = FScanner->TokenStart();
     FScanner->Expect(tkLParen);
     ++FNesting;
     TParsed inner = ParseEquivalence();
     --FNesting;
+    // The text ended before this bracket's partner: that is the error.
+    if (FScanner->Token() == tkEnd && !FScanner->HasError())
+      FUnclosedStart = open;
     FScanner->Expect(tkRParen);
     return inner;
   }
@@ -596,17 +640,24 @@ bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TEx
 
 namespace qd {
 
-TParseResult ParseExpression(const std::string& text) {
+TParseResult ParseExpression(const std::string& text, TWithEcho echo) {
   TParseResult result;
-  // The callback form reports only the first error.
-  result.Ok = ParseExpression(
-      text, result.Names, result.Tree,
+  // The scanner reports only the first error.
+  TParser parser(
+      text,
       [&result](const std::string& message, std::int32_t start, std::int32_t end) {
         result.Error = message;
         result.ErrorStart = start;
         result.ErrorEnd = end;
       },
-      result.Echo);
+      echo);
+  result.Tree = parser.Parse();
+  TScanner& scanner = parser.Scanner();
+  result.Ok = !scanner.HasError();
+  result.Names = scanner.TakeNames();
+  result.Spans = scanner.TakeSpans();
+  result.UnclosedStart = parser.UnclosedStart();
+  result.Echo = std::move(scanner).GetRtf();
   return result;
 }
 

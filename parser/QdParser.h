@@ -1,4 +1,5 @@
-// Scanner, highlighted echo and recursive-descent parser of expression texts.
+// Scanner, token spans, highlighted echo and recursive-descent parser of
+// expression texts.
 #pragma once
 
 #include <array>
@@ -32,6 +33,31 @@ enum TTokenKind : std::uint8_t {
 // Display names of the token kinds, used in error messages.
 extern const std::array<std::string_view, 13> TokenNames;
 
+// How a token is shown. The echo's markup says the same, and the editor's
+// formats follow it.
+enum TTokenLook : std::uint8_t {
+  tlPlain,    // a lone "-"
+  tlBold,     // operators, brackets, the digits 0 and 1, unknown characters
+  tlConstant, // true and false as words: bold blue
+  tlName      // variable names: purple
+};
+
+// One scanned token: Start counts characters as TokenStart does (1-based),
+// Length characters. The end of the text is the last token, once, with
+// Length 0; the characters between tokens are spaces and control characters.
+struct TTokenSpan {
+  std::int32_t Start = 1;
+  std::int32_t Length = 0;
+  TTokenKind Kind = tkEnd;
+  TTokenLook Look = tlPlain;
+  bool operator==(const TTokenSpan&) const = default;
+};
+using TTokenSpans = std::vector<TTokenSpan>;
+
+// Whether a scan writes the RTF echo. Only copies ask for it; the editor's
+// highlighting comes from the spans.
+enum class TWithEcho : bool { No, Yes };
+
 // Message, then the 1-based start and end (exclusive) character positions.
 using TParseErrorEvent =
     std::function<void(const std::string& message, std::int32_t start, std::int32_t end)>;
@@ -42,12 +68,13 @@ using TParseErrorEvent =
 inline constexpr std::int32_t MaxNestingDepth = 10000;
 extern const std::string TooComplexMessage;
 
-// Cuts a UTF-8 text into tokens, collects the variable names and writes the
-// RTF echo. Positions count characters (code points); every character above
-// 127 and every byte that is not valid UTF-8 is one unknown character.
+// Cuts a UTF-8 text into tokens, collects the variable names and the token
+// spans, and writes the RTF echo when asked. Positions count characters
+// (code points); every character above 127 and every byte that is not valid
+// UTF-8 is one unknown character.
 class TScanner {
 public:
-  TScanner(std::string text, TParseErrorEvent onError);
+  TScanner(std::string text, TParseErrorEvent onError, TWithEcho echo = TWithEcho::Yes);
 
   TTokenKind Token() const { return FToken; }
   std::int32_t TokenStart() const { return FTokenStart; }
@@ -61,13 +88,19 @@ public:
   std::int32_t Expect(TTokenKind kind);
   // Reports an error spanning the current token, unless one was reported.
   void ReportError(const std::string& message);
-  // The finished echo; the scanner's own text is left as it is.
+  // The finished echo; the scanner's own text is left as it is. Empty when
+  // the scanner writes no echo.
   std::string GetRtf() const&;
   std::string GetRtf() &&; // the same, taken without a copy when the scanner is done
   TNames TakeNames();      // the names, moved out when the scanner is done
+  // Every token scanned so far, in order.
+  const TTokenSpans& Spans() const { return FSpans; }
+  TTokenSpans TakeSpans(); // moved out when the scanner is done
 
 private:
   void NextToken();
+  // The echo of the spaces from byte spaces on and of the token in [at, end).
+  void WriteEcho(std::size_t spaces, std::size_t at, std::size_t end);
   // The word's kind, and its name's index; packed and hash as the index keeps them.
   void ScanWord(std::string_view word, std::uint64_t packed, std::uint64_t hash);
   std::int32_t NameIndex(std::string_view word, std::uint64_t packed, std::uint64_t hash);
@@ -90,15 +123,20 @@ private:
   std::int32_t FVariableIndex = 0;
   bool FHasError = false;
   TParseErrorEvent FOnError;
+  TTokenSpans FSpans;
+  bool FWithEcho;
   std::string FRtf; // the echo so far is its first FRtfLength bytes
   std::size_t FRtfLength = 0;
 };
 
 class TParser {
 public:
-  TParser(std::string text, TParseErrorEvent onError);
+  TParser(std::string text, TParseErrorEvent onError, TWithEcho echo = TWithEcho::Yes);
   std::unique_ptr<TExpression> Parse();
   TScanner& Scanner() { return *FScanner; }
+  // Where the "(" begins whose ")" the text ended without, when that is the
+  // error; 0 otherwise.
+  std::int32_t UnclosedStart() const { return FUnclosedStart; }
 
 private:
   struct TParsed {
@@ -116,6 +154,7 @@ private:
   std::unique_ptr<TScanner> FScanner;
   std::int32_t FNesting = 0;   // brackets and negations open around the current token
   std::int32_t FNegations = 0; // negations among them
+  std::int32_t FUnclosedStart = 0;
 };
 
 // Parses text into a tree, its names and echo; reports the first error
@@ -129,16 +168,20 @@ namespace qd {
 
 // Everything one parse yields, as one value. Error is empty and its span
 // 0, 0 when the text is well formed; the span is 1-based, end exclusive.
+// When the error is a missing ")", UnclosedStart is where its "(" begins.
+// Echo is empty when the parse was asked for none.
 struct TParseResult {
   bool Ok = false;
   std::unique_ptr<TExpression> Tree;
   TNames Names;
   std::string Echo;
+  TTokenSpans Spans;
   std::string Error;
   std::int32_t ErrorStart = 0;
   std::int32_t ErrorEnd = 0;
+  std::int32_t UnclosedStart = 0;
 };
 
-TParseResult ParseExpression(const std::string& text);
+TParseResult ParseExpression(const std::string& text, TWithEcho echo = TWithEcho::Yes);
 
 } // namespace qd

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -84,6 +85,24 @@ TEST_F(EditingTest, ErrorAtTheEndMarksNothing) {
     EXPECT_NE(FormatAt(i).foreground().color(), Red) << i;
     EXPECT_NE(FormatAt(i).foreground().color(), Grey) << i;
   }
+}
+
+// A missing ")" marks its "(" as well as the error's place at the end; the
+// text between keeps its colours, and a bracket that is closed is not marked.
+TEST_F(EditingTest, UnclosedBracketIsMarkedBesideTheError) {
+  Form->SetEditorText(QStringLiteral("a & (b | c"));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидалось: \"закрывающая скобка\", a найдено: \"конец "
+                                     "выражения\""));
+  const QTextCharFormat open = FormatAt(4);
+  EXPECT_EQ(open.foreground().color(), Red);
+  EXPECT_EQ(open.fontWeight(), QFont::Bold);
+  EXPECT_TRUE(open.fontUnderline());
+  EXPECT_EQ(FormatAt(5).foreground().color(), Purple);
+  EXPECT_FALSE(FormatAt(7).fontUnderline());
+  Form->SetEditorText(QStringLiteral("a & (b | c) &"));
+  EXPECT_EQ(Status(), QStringLiteral("Ожидается операнд"));
+  EXPECT_NE(FormatAt(4).foreground().color(), Red);
+  EXPECT_FALSE(FormatAt(4).fontUnderline());
 }
 
 TEST_F(EditingTest, SpansCountCharactersNotEditorUnits) {
@@ -227,6 +246,25 @@ TEST_F(EditingTest, TwoHundredThousandCharactersKeepTheirHighlighting) {
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Form->Document().Text() == text);
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+}
+
+// Setting the text by code is one edit, parsed once, that leaves no undo
+// history and the caret at the start; a line break in it stays one, even
+// where a typed paragraph separator stood before.
+TEST_F(EditingTest, SettingTheTextIsOneEditWithoutHistory) {
+  TExpressionEditor* edit = &Form->Editor();
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::End);
+  edit->InsertPlain(QStringLiteral(" | x") + QChar(QChar::ParagraphSeparator) +
+                    QStringLiteral("y"));
+  ASSERT_TRUE(edit->document()->isUndoAvailable());
+  QSignalSpy parsed(&Form->Document(), &TQuendleDocument::Parsed);
+  Form->SetEditorText(QStringLiteral("p &\nq"));
+  EXPECT_EQ(parsed.count(), 1);
+  EXPECT_EQ(edit->Text(), QStringLiteral("p &\nq"));
+  EXPECT_EQ(Form->Document().Names, (TNames{"p", "q"}));
+  EXPECT_FALSE(edit->document()->isUndoAvailable());
+  EXPECT_EQ(edit->textCursor().position(), 0);
 }
 
 TEST_F(EditingTest, EnterBreaksNoLine) {

@@ -18,8 +18,8 @@
 #include <random>
 
 #include "FormFixture.h"
+#include "parser/QdParser.h"
 #include "ui/QdControls.h"
-#include "ui/QdRtf.h"
 #include "ui/QdWords.h"
 #include "views/QdPicture.h"
 
@@ -196,22 +196,19 @@ TEST_F(ExportTest, CopyFormulaAsRichAndPlainText) {
   Form->Actions().CopyFormula->trigger();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   EXPECT_EQ(data->text(), QStringLiteral("a & <b>"));
-  // The echo goes out as RTF under both names word processors look for.
-  const QByteArray echo = QByteArray::fromStdString(Form->Document().Echo());
+  // The scanner's echo goes out as RTF under both names word processors look for.
+  const QByteArray echo = QByteArray::fromStdString(ParseExpression("a & <b>").Echo);
+  ASSERT_TRUE(echo.startsWith("{\\rtf"));
   EXPECT_EQ(data->data(QStringLiteral("text/rtf")), echo);
   EXPECT_EQ(data->data(QStringLiteral("application/rtf")), echo);
-  // The HTML carries the echo's colours, the text escaped.
-  const TRtfText rich = ReadRtf(Form->Document().Echo());
-  QString expected = QStringLiteral("<span style=\"font-family: 'Liberation Mono', monospace\">");
-  for (const TRtfRun& run : rich.Runs) {
-    ASSERT_TRUE(run.Color.isValid());
-    expected += QStringLiteral("<span style=\"color: %1;%2\">%3</span>")
-                    .arg(run.Color.name(), run.Bold ? QStringLiteral(" font-weight: bold;") : "",
-                         rich.Text.mid(run.Start, run.Length).toHtmlEscaped());
-  }
-  expected += QStringLiteral("</span>");
-  EXPECT_EQ(data->html(), expected);
-  EXPECT_TRUE(data->html().contains(QStringLiteral("&lt;")));
+  // The HTML carries the editor's colours, the text escaped.
+  EXPECT_EQ(data->html(),
+            QStringLiteral("<span style=\"font-family: 'Liberation Mono', monospace\">"
+                           "<span style=\"color: #9650e4;\">a</span> "
+                           "<span style=\"font-weight: bold;\">&amp;</span> "
+                           "<span style=\"font-weight: bold;\">&lt;</span>"
+                           "<span style=\"color: #9650e4;\">b</span>"
+                           "<span style=\"font-weight: bold;\">&gt;</span></span>"));
 }
 
 TEST_F(ExportTest, LargeTableAsksAndCopiesOffTheGuiThread) {

@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "FormFixture.h"
 #include "ui/QdApplication.h"
@@ -143,7 +147,22 @@ TEST_F(MendTest, CommonMistakesGetAHintAfterTheMessage) {
        "начинаться с цифры"},
       {"name starting with 2", "2x | y",
        "Ожидается операнд — имя переменной не может начинаться с цифры"},
+      {"xor written ^", "a ^ b",
+       "Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\" "
+       "— исключающее или пишется xor"},
+      {"equivalence written <->", "a <-> b",
+       "Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\" — эквивалентность "
+       "пишется =, ~ или equ"},
+      {"and written &&", "a && b", "Ожидается операнд — и пишется & или and"},
+      {"or written ||", "a || b", "Ожидается операнд — или пишется | или or"},
+      {"and written ∧", "a ∧ b",
+       "Ожидалось: \"конец выражения\", a найдено: \"неизвестный символ\" — и пишется & или and"},
+      {"or written ∨", "(a ∨ b)",
+       "Ожидалось: \"закрывающая скобка\", a найдено: \"неизвестный символ\" — или пишется | "
+       "или or"},
+      {"not written ¬", "¬a", "Ожидается операнд — отрицание пишется ! или not"},
       {"no hint", "a & & b", "Ожидается операнд"},
+      {"no hint for a spaced pair", "a | | b", "Ожидается операнд"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +172,39 @@ TEST_F(MendTest, CommonMistakesGetAHintAfterTheMessage) {
     Form->Editor().insertFromMimeData(&data);
     EXPECT_EQ(Status(), QString::fromUtf8(c.status));
   }
+}
+
+// A message longer than the status line wraps at its words: the line shows
+// its beginning with a mark that more follows, the tooltip holds all of it
+// and the wheel scrolls to the rest. A message that fits has neither.
+TEST_F(MendTest, LongStatusWrapsInsideItsBox) {
+  Form->resize(1, 1); // the narrowest status line
+  QApplication::processEvents();
+  Form->SetEditorText(QStringLiteral("a = b = c"));
+  TStatusEdit* status = StatusLine();
+  const QString message = Status();
+  const int width = status->viewport()->width();
+  ASSERT_GT(QFontMetrics(status->font()).horizontalAdvance(message), width);
+  QTextLayout* layout = status->document()->firstBlock().layout();
+  ASSERT_GT(layout->lineCount(), 1);
+  for (int i = 0; i < layout->lineCount(); ++i)
+    EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << i;
+  EXPECT_TRUE(status->MoreMark().isVisible());
+  EXPECT_EQ(status->toolTip(), message);
+  EXPECT_EQ(status->verticalScrollBar()->value(), 0);
+  QWheelEvent wheel(QPointF(5, 5), status->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(status->viewport(), &wheel);
+  EXPECT_GT(status->verticalScrollBar()->value(), 0);
+  status->verticalScrollBar()->setValue(0);
+  QTest::keyClick(status, Qt::Key_Down);
+  EXPECT_EQ(status->verticalScrollBar()->value(), 1);
+
+  Form->SetEditorText(QStringLiteral("a"));
+  EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+  EXPECT_FALSE(status->MoreMark().isVisible());
+  EXPECT_TRUE(status->toolTip().isEmpty());
+  EXPECT_EQ(status->verticalScrollBar()->value(), 0);
 }
 
 // The window face reads evenly: inside a word no letter stands apart from

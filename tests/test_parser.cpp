@@ -199,6 +199,38 @@ TEST(Parser, ResultFormOfAValidTextHasNoError) {
   EXPECT_EQ(r.Echo, Parse("a & b | c").Echo);
 }
 
+// A missing ")" names the "(" it belongs to, the innermost one left open;
+// every other error names none.
+TEST(Parser, MissingCloseNamesItsBracket) {
+  const struct {
+    const char* text;
+    std::int32_t unclosed;
+  } cases[] = {{"(a", 1},       {"a & (b | (c)", 5}, {"((a", 2}, {"not (a -> b", 5}, {"(a b", 0},
+               {"(a & & b", 0}, {"(a = b = c", 0},   {"(a)", 0}, {"a)", 0},          {"(", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TParseResult r = ParseExpression(c.text);
+    EXPECT_FALSE(c.unclosed != 0 && r.Ok);
+    EXPECT_EQ(r.UnclosedStart, c.unclosed);
+  }
+}
+
+// Without the echo a parse yields the same, and the one-value form still
+// writes the echo when asked for nothing else.
+TEST(Parser, EchoOnlyWhenAskedFor) {
+  for (const char* text : {"a & (b | c", "not A -> b", ""}) {
+    SCOPED_TRACE(text);
+    const TParseResult with = ParseExpression(text);
+    const TParseResult without = ParseExpression(text, TWithEcho::No);
+    EXPECT_EQ(with.Echo, Parse(text).Echo);
+    EXPECT_TRUE(without.Echo.empty());
+    EXPECT_EQ(without.Spans, with.Spans);
+    EXPECT_EQ(without.Names, with.Names);
+    EXPECT_EQ(without.Error, with.Error);
+    EXPECT_EQ(without.UnclosedStart, with.UnclosedStart);
+  }
+}
+
 TEST(Parser, InitialTextEchoIsExact) {
   const TResult r = Parse("a & b & c");
   EXPECT_EQ(r.Echo, "{\\rtf{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;"

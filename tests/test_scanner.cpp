@@ -220,6 +220,36 @@ TEST(Scanner, GetRtfLeavesTheEchoAsItIs) {
   EXPECT_EQ(scanner.GetRtf(), Header + "\\b \\b0 }}");
 }
 
+} // namespace
+
+// Found by argument-dependent lookup, so beside the span's own type.
+void PrintTo(const TTokenSpan& s, std::ostream* os) {
+  *os << TokenNames[s.Kind] << " " << s.Start << "+" << s.Length << " look " << int(s.Look);
+}
+
+namespace {
+
+// Every token once, in order, with its look; the end once however often it
+// is scanned. A scan without the echo finds the same and writes nothing.
+TEST(Scanner, SpansRecordEveryTokenAndItsLook) {
+  const std::string text = "not A1 -> x - y\r\nTRUE 0 \xD1\x8F \xF0\x9F\x98\x80)";
+  const TTokenSpans expected = {
+      {1, 3, tkNot, tlBold},      {5, 1, tkIdent, tlName},     {6, 1, tkTrue, tlBold},
+      {8, 2, tkImp, tlBold},      {11, 1, tkIdent, tlName},    {13, 1, tkUnknown, tlPlain},
+      {15, 1, tkIdent, tlName},   {18, 4, tkTrue, tlConstant}, {23, 1, tkFalse, tlBold},
+      {25, 1, tkUnknown, tlBold}, {27, 1, tkUnknown, tlBold},  {28, 1, tkRParen, tlBold},
+      {29, 0, tkEnd, tlPlain}};
+  for (TWithEcho echo : {TWithEcho::Yes, TWithEcho::No}) {
+    TScanner scanner(text, nullptr, echo);
+    while (scanner.Token() != tkEnd)
+      scanner.Expect(scanner.Token());
+    scanner.Expect(tkEnd);
+    scanner.Expect(tkEnd);
+    EXPECT_EQ(scanner.Spans(), expected);
+    EXPECT_EQ(scanner.GetRtf().empty(), echo == TWithEcho::No);
+  }
+}
+
 TEST(Scanner, OnlyTheFirstErrorIsReported) {
   std::vector<std::string> messages;
   TScanner scanner("x y", [&](const std::string& m, std::int32_t s, std::int32_t e) {

@@ -32,7 +32,6 @@ cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/logs" "$build/corpus"
-export QT_QPA_PLATFORM=offscreen
 
 failed=()
 for target in "${targets[@]}"; do

@@ -63,14 +63,6 @@ void MakeLinksReachable(QLabel* label) {
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 }
 
-// The editor index (UTF-16 units) of a 0-based character index of text.
-qsizetype EditorIndex(const QString& text, std::int32_t character) {
-  qsizetype unit = 0;
-  for (std::int32_t i = 0; i < character && unit < text.size(); ++i)
-    unit += text[unit].isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
-  return std::min(unit, text.size());
-}
-
 // Which form a section shows, to copy it whole.
 enum class TFormKind { Sdnf, Sknf, Reduced, MinDnf, MinCnf, Zhegalkin };
 
@@ -266,7 +258,7 @@ QWidget* TAnalysisWindow::BuildComparison() {
   layout->addWidget(FComparison);
   connect(FComparison, &QLabel::linkActivated, this,
           [this](const QString& link) { ChooseRow(link.mid(4).toLongLong()); });
-  FComparisonHighlighter = new TEchoHighlighter(*FComparisonEdit);
+  FComparisonHighlighter = new TTokenHighlighter(*FComparisonEdit);
   connect(FComparisonEdit, &QTextEdit::textChanged, this, [this] {
     // Formats applied by the highlighter change no text: nothing to redo then.
     const QString text = FComparisonEdit->toPlainText();
@@ -652,24 +644,16 @@ std::optional<QString> TAnalysisWindow::AskedWholeForm(const TFormSection& secti
 // The same colours and error marks as the main editor, from the same scanner.
 void TAnalysisWindow::HighlightComparison() {
   const QString text = FComparisonEdit->toPlainText();
-  TNames names;
-  std::unique_ptr<TExpression> tree;
-  std::string echo, message;
-  std::int32_t start = 0, end = 0;
-  const bool ok = ParseExpression(
-      text.toStdString(), names, tree,
-      [&](const std::string& m, std::int32_t s, std::int32_t e) {
-        message = m;
-        start = s;
-        end = e;
-      },
-      echo);
+  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::No);
+  auto spans = std::make_shared<const TTokenSpans>(std::move(parsed.Spans));
   const bool empty = text.trimmed().isEmpty();
-  FComparisonError->setText(ok || empty ? QString() : FromUtf8(message));
-  if (ok || empty)
-    FComparisonHighlighter->Apply(echo, -1, -1);
+  FComparisonError->setText(parsed.Ok || empty ? QString() : FromUtf8(parsed.Error));
+  if (parsed.Ok || empty)
+    FComparisonHighlighter->Apply(text, std::move(spans));
   else
-    FComparisonHighlighter->Apply(echo, EditorIndex(text, start - 1), EditorIndex(text, end - 1));
+    FComparisonHighlighter->Apply(
+        text, std::move(spans),
+        {parsed.ErrorStart - 1, parsed.ErrorEnd - 1, parsed.UnclosedStart - 1});
 }
 
 void TAnalysisWindow::SetSelectedRow(qint64 row) {

@@ -24,7 +24,7 @@ class QVBoxLayout;
 
 namespace qd {
 
-class TEchoHighlighter;
+class TTokenHighlighter;
 class TKarnaughView;
 class TQuendleDocument;
 
@@ -148,7 +148,7 @@ private:
   TKarnaughView* FKarnaugh = nullptr;
   QLabel* FKarnaughNote = nullptr;
   QTextEdit* FComparisonEdit = nullptr;
-  TEchoHighlighter* FComparisonHighlighter = nullptr; // owned by the edit
+  TTokenHighlighter* FComparisonHighlighter = nullptr; // owned by the edit
   QString FComparisonText;
   QLabel* FComparisonError = nullptr;
   QLabel* FComparison = nullptr;

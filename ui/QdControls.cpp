@@ -4,9 +4,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTextBlock>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -119,6 +121,23 @@ void TExpressionEditor::InsertPlain(const QString& text) {
   FTypedEnd = -1;
 }
 
+void TExpressionEditor::setPlainText(const QString& text) {
+  QTextDocument* doc = document();
+  doc->setUndoRedoEnabled(false); // which also forgets the history
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.setBlockFormat(QTextBlockFormat()); // no literal separator stays behind
+  cursor.insertText(text, QTextCharFormat());
+  // The caret is at the start before the change is told, so whatever follows
+  // the caret then finds it there.
+  setTextCursor(QTextCursor(doc));
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(true);
+  doc->setModified(false);
+  FTypedEnd = -1;
+}
+
 void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept(); // Enter breaks no line
@@ -179,14 +198,36 @@ void TExpressionEditor::insertFromMimeData(const QMimeData* source) {
   InsertPlain(text);
 }
 
-TStatusEdit::TStatusEdit(QWidget* parent) : QPlainTextEdit(parent) {
+TStatusEdit::TStatusEdit(QWidget* parent)
+    : QPlainTextEdit(parent), FMore(new QLabel(QStringLiteral("…"), this)) {
   setReadOnly(true);
   setFrameShape(QFrame::NoFrame);
+  // The box is one line high: a scroll bar would not fit in it.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   viewport()->setCursor(Qt::ArrowCursor);
   document()->setDocumentMargin(0);
+  FMore->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FMore->hide();
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { FitMessage(); });
+}
+
+bool TStatusEdit::Overflows() const {
+  qreal height = 0;
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    height += layout->blockBoundingRect(block).height(); // lays the block out if need be
+  return height > viewport()->height();
+}
+
+// The first line shown, and the mark and the tooltip when there is more.
+void TStatusEdit::FitMessage() {
+  verticalScrollBar()->setValue(0);
+  const bool more = Overflows();
+  FMore->setVisible(more);
+  setToolTip(more ? toPlainText() : QString());
 }
 
 void TStatusEdit::mousePressEvent(QMouseEvent* event) {
@@ -214,5 +255,43 @@ void TTabSet::mousePressEvent(QMouseEvent* event) {
 }
 
 void TTabSet::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+// Whole lines only, so no part of the next one peeps in under the first,
+// and room for the mark on the right.
+void TStatusEdit::FitBox() {
+  const int line = std::max(1, static_cast<int>(std::ceil(QFontMetricsF(font()).height())));
+  const int shown = std::max(line, height() / line * line);
+  const int markWidth = FMore->sizeHint().width();
+  setViewportMargins(0, 0, markWidth, std::max(0, height() - shown));
+  FMore->setGeometry(width() - markWidth, 0, markWidth, line);
+  FitMessage();
+}
+
+// A line a notch: the box is too low for the scroll bar's own page step.
+void TStatusEdit::wheelEvent(QWheelEvent* event) {
+  FWheelTurn += event->angleDelta().y();
+  const int lines = FWheelTurn / QWheelEvent::DefaultDeltasPerStep;
+  FWheelTurn -= lines * QWheelEvent::DefaultDeltasPerStep;
+  verticalScrollBar()->setValue(verticalScrollBar()->value() - lines);
+  event->accept();
+}
+
+void TStatusEdit::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  FitBox();
+}
+
+// The mark takes the message's colour and face.
+void TStatusEdit::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    QPalette palette = FMore->palette();
+    palette.setColor(QPalette::WindowText, this->palette().color(QPalette::Text));
+    FMore->setPalette(palette);
+  } else if (event->type() == QEvent::FontChange) {
+    FMore->setFont(font());
+    FitBox();
+  }
+}
 
 } // namespace qd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextEdit>
@@ -49,6 +50,10 @@ public:
   QString Text() const;
   // Inserts text at the caret as one undo step.
   void InsertPlain(const QString& text);
+  // Replaces the whole text as one edit, with no undo history and the caret
+  // at the start. It hides QTextEdit's own, which empties the editor first:
+  // a long text was then laid out twice, and an empty one parsed in between.
+  void setPlainText(const QString& text);
 
   void insertFromMimeData(const QMimeData* source) override; // a paste or a drop
 
@@ -66,18 +71,35 @@ private:
   bool FTypedSpace = false;
 };
 
-// The read-only one-line status box; it tells when it is clicked.
+// The read-only one-line status box; it tells when it is clicked. A
+// message longer than the box wraps at its words: the box shows the first
+// line with "…" at its right end, the wheel and the arrow keys scroll
+// through the rest, and the tooltip holds the whole message.
 class TStatusEdit : public QPlainTextEdit {
   Q_OBJECT
 
 public:
   explicit TStatusEdit(QWidget* parent);
 
+  // Whether the message is longer than the box shows.
+  bool Overflows() const;
+  const QLabel& MoreMark() const { return *FMore; }
+
 signals:
   void Clicked();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  void FitBox();
+  void FitMessage();
+
+  QLabel* FMore;      // in the margin kept right of the text
+  int FWheelTurn = 0; // eighths of a degree not yet scrolled
 };
 
 // The tab bar under the views. It tells before its index changes, whether

@@ -1,6 +1,6 @@
 #include "ui/QdCopy.h"
 
-#include "ui/QdRtf.h"
+#include "ui/QdTokenLooks.h"
 
 namespace qd {
 
@@ -37,31 +37,50 @@ std::unique_ptr<QMimeData> TableMime(const std::string& tsv, const std::string& 
   return data;
 }
 
-QString FormulaHtml(const std::string& echo) {
-  const TRtfText rich = ReadRtf(echo);
-  QString html = QStringLiteral("<span style=\"font-family: 'Liberation Mono', monospace\">");
-  for (const TRtfRun& run : rich.Runs) {
-    QString style;
-    if (run.Color.isValid())
-      style += QStringLiteral("color: %1; ").arg(run.Color.name());
-    if (run.Bold)
-      style += QStringLiteral("font-weight: bold; ");
-    if (run.Underline)
-      style += QStringLiteral("text-decoration: underline; ");
-    QString piece = rich.Text.mid(run.Start, run.Length).toHtmlEscaped();
-    piece.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    html += style.isEmpty()
-                ? piece
-                : QStringLiteral("<span style=\"%1\">%2</span>").arg(style.trimmed(), piece);
-  }
-  return html + QStringLiteral("</span>");
+namespace {
+
+// Text as HTML; a line break of either kind breaks the line.
+QString HtmlPiece(const QString& text, qsizetype from, qsizetype to) {
+  QString piece = text.mid(from, to - from).toHtmlEscaped();
+  piece.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  piece.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  return piece;
 }
 
-std::unique_ptr<QMimeData> FormulaMime(const QString& text, const std::string& echo) {
+QString StyleOf(const TTextLook& look) {
+  QString style;
+  if (look.Color.isValid())
+    style += QStringLiteral("color: %1; ").arg(look.Color.name());
+  if (look.Bold)
+    style += QStringLiteral("font-weight: bold; ");
+  if (look.Underline)
+    style += QStringLiteral("text-decoration: underline; ");
+  return style.trimmed();
+}
+
+} // namespace
+
+QString FormulaHtml(const QString& text, const TTokenSpans& spans) {
+  QString html = QStringLiteral("<span style=\"font-family: 'Liberation Mono', monospace\">");
+  qsizetype at = 0;
+  for (const TLookRange& range : TokenLooks(TUnitMap(text), spans, {}, 0, text.size())) {
+    const qsizetype end = range.Start + range.Length;
+    html += HtmlPiece(text, at, range.Start);
+    html += QStringLiteral("<span style=\"%1\">%2</span>")
+                .arg(StyleOf(range.Look), HtmlPiece(text, range.Start, end));
+    at = end;
+  }
+  return html + HtmlPiece(text, at, text.size()) + QStringLiteral("</span>");
+}
+
+std::unique_ptr<QMimeData> FormulaMime(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  const TParseResult parsed =
+      ParseExpression(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   auto data = std::make_unique<QMimeData>();
   data->setText(text);
-  data->setHtml(FormulaHtml(echo));
-  const QByteArray rtf = QByteArray::fromStdString(echo);
+  data->setHtml(FormulaHtml(text, parsed.Spans));
+  const QByteArray rtf = QByteArray::fromStdString(parsed.Echo);
   data->setData(QStringLiteral("text/rtf"), rtf);
   data->setData(QStringLiteral("application/rtf"), rtf);
   return data;

@@ -14,6 +14,7 @@
 #include "analysis/QdTableWriter.h"
 #include "analysis/QdTruthVector.h"
 #include "core/QdCore.h"
+#include "parser/QdParser.h"
 
 namespace qd {
 
@@ -35,9 +36,9 @@ std::optional<std::string> TableText(const TBitSlicedProgram& program, const TNa
 // pastes as cells into spreadsheets and word processors.
 std::unique_ptr<QMimeData> TableMime(const std::string& tsv, const std::string& html);
 
-// The formula coloured as the editor shows it, from the scanner's echo: HTML,
-// the echo itself as RTF, and the plain text.
-QString FormulaHtml(const std::string& echo);
-std::unique_ptr<QMimeData> FormulaMime(const QString& text, const std::string& echo);
+// The formula coloured as the editor shows it: HTML from the scanner's
+// token spans of text, the scanner's echo as RTF, and the plain text.
+QString FormulaHtml(const QString& text, const TTokenSpans& spans);
+std::unique_ptr<QMimeData> FormulaMime(const QString& text);
 
 } // namespace qd

@@ -1,12 +1,13 @@
-// Hints for the common mistakes behind a parse error.
+// Hints for the common mistakes in a formula, shown after the parser's
+// message in the status line.
 #pragma once
 
 #include <QString>
 
 namespace qd {
 
-// A short hint for a common mistake at the error's place in text (0-based
-// character index), or an empty text.
+// A short hint for a common mistake at the error's place in text (an index
+// of its UTF-16 units), or an empty text.
 QString ErrorHint(const QString& text, qsizetype errorIndex);
 
 } // namespace qd

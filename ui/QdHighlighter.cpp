@@ -9,14 +9,7 @@
 
 namespace qd {
 
-namespace {
-
-const QColor ErrorColor(255, 0, 0), RestColor(192, 192, 128);
-constexpr qsizetype GreyLength = 1000;
-
-} // namespace
-
-TEchoHighlighter::TEchoHighlighter(QTextEdit& editor) : QObject(&editor), FEditor(editor) {
+TTokenHighlighter::TTokenHighlighter(QTextEdit& editor) : QObject(&editor), FEditor(editor) {
   // A long text is formatted where it is looked at.
   auto follow = [this] {
     if (FFollowPending || FSize <= WholeTextLimit)
@@ -32,38 +25,30 @@ TEchoHighlighter::TEchoHighlighter(QTextEdit& editor) : QObject(&editor), FEdito
   connect(editor.horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
 }
 
-const QTextCharFormat& TEchoHighlighter::FormatOf(const TKey& key) {
-  for (const auto& [k, format] : FFormats)
-    if (k == key)
+const QTextCharFormat& TTokenHighlighter::FormatOf(const TTextLook& look) {
+  for (const auto& [known, format] : FFormats)
+    if (known == look)
       return format;
   QTextCharFormat format;
-  if (key.Bold)
+  if (look.Bold)
     format.setFontWeight(QFont::Bold);
-  if (key.Underline)
+  if (look.Underline)
     format.setFontUnderline(true);
-  if (key.HasColor)
-    format.setForeground(QColor(key.Color));
-  return FFormats.emplace_back(key, format).second;
+  if (look.Color.isValid())
+    format.setForeground(look.Color);
+  return FFormats.emplace_back(look, format).second;
 }
 
-void TEchoHighlighter::Apply(const std::string& echo, qsizetype errorStart, qsizetype errorEnd) {
-  FEcho = echo;
-  QTextDocument* document = FEditor.document();
-  FSize = document->characterCount() - 1;
-  FErrorStart = errorStart;
-  FErrorEnd = errorStart >= 0 ? errorEnd : -1;
-  FGreyEnd = -1;
-  if (errorStart >= 0) {
-    // 1000 characters, not editor units, are greyed after the span.
-    qsizetype unit = errorEnd;
-    for (qsizetype i = 0; i < GreyLength && unit < FSize; ++i)
-      unit += QChar(document->characterAt(static_cast<int>(unit))).isHighSurrogate() ? 2 : 1;
-    FGreyEnd = std::min(unit, FSize);
-  }
+void TTokenHighlighter::Apply(const QString& text, std::shared_ptr<const TTokenSpans> spans,
+                              const TErrorMarks& marks) {
+  FSpans = std::move(spans);
+  FUnits = TUnitMap(text);
+  FMarks = marks;
+  FSize = FEditor.document()->characterCount() - 1;
   Format(FEditor.textCursor().position());
 }
 
-void TEchoHighlighter::FollowView() {
+void TTokenHighlighter::FollowView() {
   const qsizetype caret = FEditor.textCursor().position();
   const qsizetype seen = FEditor.cursorForPosition(QPoint(0, 0)).position();
   const qsizetype margin = WindowReach / 3, size = FSize;
@@ -80,44 +65,15 @@ void TEchoHighlighter::FollowView() {
     Format(caret);
 }
 
-void TEchoHighlighter::Format(qsizetype centre) {
+void TTokenHighlighter::Format(qsizetype centre) {
   const qsizetype size = FSize;
   FLow = size <= WholeTextLimit ? 0 : std::max<qsizetype>(centre - WindowReach, 0);
   FHigh = size <= WholeTextLimit ? size : std::min(centre + WindowReach, size);
-  FRich = ReadRtf(FEcho, FLow, FHigh);
-
-  // The pieces of the runs inside the window, cut where the error's marks begin and end.
   std::vector<QTextLayout::FormatRange> ranges;
-  auto first = std::upper_bound(FRich.Runs.begin(), FRich.Runs.end(), FLow,
-                                [](qsizetype at, const TRtfRun& run) { return at < run.Start; });
-  if (first != FRich.Runs.begin())
-    --first;
-  const qsizetype cuts[] = {FErrorStart, FErrorEnd, FGreyEnd};
-  for (auto run = first; run != FRich.Runs.end() && run->Start < FHigh; ++run) {
-    qsizetype from = std::max(run->Start, FLow);
-    const qsizetype end = std::min(run->Start + run->Length, FHigh);
-    while (from < end) {
-      qsizetype to = end;
-      for (qsizetype cut : cuts)
-        if (cut > from && cut < to)
-          to = cut;
-      TKey key{run->Bold, run->Underline, run->Color.rgb(), run->Color.isValid()};
-      if (from >= FErrorStart && from < FErrorEnd && FErrorStart >= 0) {
-        key = {true, true, ErrorColor.rgb(), true};
-      } else if (from >= FErrorEnd && from < FGreyEnd) {
-        key.Color = RestColor.rgb();
-        key.HasColor = true;
-      }
-      if (key.Bold || key.Underline || key.HasColor) {
-        if (!ranges.empty() && ranges.back().start + ranges.back().length == from &&
-            ranges.back().format == FormatOf(key))
-          ranges.back().length += static_cast<int>(to - from);
-        else
-          ranges.push_back({static_cast<int>(from), static_cast<int>(to - from), FormatOf(key)});
-      }
-      from = to;
-    }
-  }
+  if (FSpans)
+    for (const TLookRange& range : TokenLooks(FUnits, *FSpans, FMarks, FLow, FHigh))
+      ranges.push_back(
+          {static_cast<int>(range.Start), static_cast<int>(range.Length), FormatOf(range.Look)});
 
   // Each block takes its share, relative to its start; blocks left out of the window lose theirs.
   QTextDocument* document = FEditor.document();

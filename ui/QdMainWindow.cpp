@@ -112,7 +112,7 @@ void TMainWindow::CreateEditing() {
   e.Editor->setLineWidth(1);
   e.Editor->document()->setDocumentMargin(9);
   e.Editor->setPlainText(QStringLiteral("a & b & c"));
-  e.Highlighter = new TEchoHighlighter(*e.Editor);
+  e.Highlighter = new TTokenHighlighter(*e.Editor);
 
   e.StatusLine = new TStatusEdit(e.Panel);
   e.StatusLine->setObjectName(QStringLiteral("statusLine"));
@@ -503,11 +503,12 @@ void TMainWindow::TextParsed() {
   if (ok) {
     FLastValidText = FDocument->Text();
     SetStatus(QStringLiteral("Выражение составлено верно"), QColor(0, 128, 0));
-    FEditing.Highlighter->Apply(FDocument->Echo(), -1, -1);
+    FEditing.Highlighter->Apply(FDocument->Text(), FDocument->Spans());
   } else {
     ShowParseError();
-    FEditing.Highlighter->Apply(FDocument->Echo(), EditorIndex(FDocument->ErrorStart),
-                                EditorIndex(FDocument->ErrorEnd));
+    FEditing.Highlighter->Apply(
+        FDocument->Text(), FDocument->Spans(),
+        {FDocument->ErrorStart, FDocument->ErrorEnd, FDocument->UnclosedStart});
   }
   FViews.StaleNote->setVisible(!ok && Tab() != TTab::Help);
 }

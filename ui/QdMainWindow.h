@@ -36,7 +36,7 @@ class TPanel;
 class TSpeedButton;
 class TStatusEdit;
 class TTabSet;
-class TEchoHighlighter;
+class TTokenHighlighter;
 class TTreeView;
 class TTruthTableView;
 
@@ -147,7 +147,7 @@ private:
     TSpeedButton* Clear = nullptr;
     TSpeedButton* ResetCircles = nullptr;
     TSpeedButton* CopyPicture = nullptr;
-    TEchoHighlighter* Highlighter = nullptr;
+    TTokenHighlighter* Highlighter = nullptr;
   } FEditing;
   // The four tabs' pages and what lies over them.
   struct {

@@ -150,9 +150,7 @@ void TMainWindow::CopyTable(std::optional<TTableFormat> format) {
   });
 }
 
-void TMainWindow::CopyFormula() {
-  PutOnClipboard(FormulaMime(FDocument->Text(), FDocument->Echo()));
-}
+void TMainWindow::CopyFormula() { PutOnClipboard(FormulaMime(FDocument->Text())); }
 
 } // namespace qd
 
