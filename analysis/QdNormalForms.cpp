@@ -117,16 +117,19 @@ TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
     form.Text = "0";
     return form;
   }
-  std::uint64_t written = 0;
+  TCubes shown;
   ForEachMonomial(coefficients, [&](std::uint32_t monomial) {
-    if (written == maxTerms)
+    if (shown.size() == maxTerms)
       return false;
-    if (written++ > 0)
-      form.Text += " xor ";
-    form.Text += MonomialText(monomial, names);
+    shown.push_back({monomial, monomial});
     return true;
   });
-  form.Omitted = form.Terms - written;
+  for (const TCube& monomial : InFirstUseOrder(shown)) {
+    if (!form.Text.empty())
+      form.Text += " xor ";
+    form.Text += ConjunctionText(monomial, names);
+  }
+  form.Omitted = form.Terms - shown.size();
   return form;
 }
 

@@ -46,7 +46,8 @@ void ForEachMonomial(const TTruthVector& coefficients,
 // "1" for the empty monomial, else its variables joined by " & ".
 std::string MonomialText(std::uint32_t monomial, const TNames& names);
 
-// The polynomial joined by " xor "; "0" when it has no monomial.
+// The polynomial joined by " xor ", its shown monomials in InFirstUseOrder;
+// "0" when it has no monomial.
 TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
                           std::uint64_t maxTerms);
 
