@@ -312,8 +312,10 @@ void TAnalysisWindow::AnalyseNow() {
 }
 
 void TAnalysisWindow::ShowBusy(bool busy) {
-  FSections->setEnabled(!busy); // the last results stay, greyed
   if (busy) {
+    // The last results stay, greyed, until newer ones replace them: also
+    // after a cancel, when they are not those of the formula asked for.
+    FSections->setEnabled(false);
     FProgress->setValue(0);
     FProgressDelay.start();
   } else {
@@ -341,6 +343,7 @@ void TAnalysisWindow::ShowForm(TFormSection& section, const TCappedForm& form, c
 
 void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) {
   ShowBusy(false);
+  FSections->setEnabled(true);
   FResult = std::move(result);
   const TAnalysisResult& r = *FResult;
   FShownFormula = r.Formula;
