@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <set>
@@ -560,6 +562,56 @@ TEST(Compare, SolverOnSpelledOutXor) {
     TParsed first = Parse(c.First), second = Parse(c.Second);
     const auto result = CompareBySat(*first.Tree, first.Names, *second.Tree, second.Names);
     EXPECT_EQ(result->Equivalent, c.Equivalent) << c.First << " vs " << c.Second;
+  }
+}
+
+// Twenty variables in ten ands of two: one chunk of table, so its progress
+// alone would be a single report of 1; and fourteen random ones, whose
+// minimal forms are searched against the budget.
+std::vector<std::string> LongerAnalyses() {
+  std::string pairs;
+  for (char c = 'a'; c < 'a' + 20; c += 2)
+    pairs += std::string(pairs.empty() ? "" : " | ") + c + " & " + static_cast<char>(c + 1);
+  std::mt19937 random(31);
+  return {pairs, RandomFormula(random, 14, 40)};
+}
+
+// The progress of the whole analysis rises through all its phases and never
+// goes back. It once came from the table alone, so that it stood at 1 while
+// the primes and the minimal forms, most of the work, were still to come.
+TEST(Report, ProgressRisesThroughTheWholeAnalysis) {
+  for (const std::string& text : LongerAnalyses()) {
+    TParsed parsed = Parse(text);
+    std::vector<double> reported;
+    TReportOptions options;
+    options.MinimizeBudget = std::chrono::milliseconds(300);
+    options.Control.Progress = [&](double fraction) { reported.push_back(fraction); };
+    ASSERT_TRUE(Analyze(*parsed.Tree, parsed.Names, options)) << text;
+    ASSERT_FALSE(reported.empty()) << text;
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << text;
+    EXPECT_GE(reported.front(), 0.0) << text;
+    EXPECT_EQ(reported.back(), 1.0) << text;
+    const auto late = std::count_if(reported.begin(), reported.end(),
+                                    [](double fraction) { return fraction >= 0.99; });
+    EXPECT_LT(2 * static_cast<std::size_t>(late), reported.size())
+        << text << ": " << late << " of " << reported.size() << " reports at 99 % or more";
+  }
+}
+
+// A stop raised in any phase, before the work is done, ends the analysis
+// without a report.
+TEST(Report, StoppedInAnyPhaseGivesNoReport) {
+  for (const std::string& text : LongerAnalyses()) {
+    TParsed parsed = Parse(text);
+    for (const double at : {0.0, 0.001, 0.2, 0.4, 0.6, 0.8, 0.95}) {
+      std::atomic<bool> stop{false};
+      TReportOptions options;
+      options.MinimizeBudget = std::chrono::milliseconds(300);
+      options.Control = {&stop,
+                         [&](double fraction) { stop = stop || (fraction >= at && fraction < 1); }};
+      const auto report = Analyze(*parsed.Tree, parsed.Names, options);
+      EXPECT_NE(report.has_value(), stop.load()) << text << " stopped at " << at;
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 #include "ui/QdAnalysisJob.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <sys/resource.h>
 
+#include "analysis/QdProgress.h"
 #include "parser/QdParser.h"
 
 namespace qd {
@@ -30,23 +32,26 @@ std::shared_ptr<TAnalysisResult> Compute(const QString& formula, const QString& 
   auto parsed = ParseText(formula);
   if (!parsed)
     return result;
+  auto second = comparand.trimmed().isEmpty() ? std::nullopt : ParseText(comparand);
+  // A comparison by table evaluates two formulas over the rows, about a
+  // sixth of what the analysis does.
+  TPhasedProgress progress(control, {6, second ? 1.0 : 0.0});
   result->Names = parsed->Names;
   TReportOptions options;
   options.MaxTerms = 200;
-  options.Control = control;
+  options.Control = progress.Part(0);
   result->Report = Analyze(*parsed->Tree, parsed->Names, options);
   if (!result->Report)
     return nullptr;
   result->Function = result->Report->Function;
   result->MinDnfTerms = result->Report->MinDnfTerms;
-  if (!comparand.trimmed().isEmpty()) {
-    if (auto second = ParseText(comparand)) {
-      result->Comparand = comparand;
-      result->Comparison =
-          Compare(*parsed->Tree, parsed->Names, *second->Tree, second->Names, {control.Stop, {}});
-      if (!result->Comparison)
-        return nullptr;
-    }
+  progress.Finish(0);
+  if (second) {
+    result->Comparand = comparand;
+    result->Comparison =
+        Compare(*parsed->Tree, parsed->Names, *second->Tree, second->Names, progress.Part(1));
+    if (!result->Comparison)
+      return nullptr;
   }
   return control.Stopped() ? nullptr : result;
 }
@@ -96,6 +101,11 @@ void TAnalysisJobs::Start(const QString& formula, const QString& comparand) {
     });
   });
   FJobs.push_back(std::move(job));
+}
+
+bool TAnalysisJobs::Working() const {
+  return std::any_of(FJobs.begin(), FJobs.end(),
+                     [](const std::unique_ptr<TJob>& job) { return !job->Done.load(); });
 }
 
 void TAnalysisJobs::Cancel() {
