@@ -1,5 +1,7 @@
 #include "analysis/QdCube.h"
 
+#include <bit>
+
 namespace qd {
 
 namespace {
@@ -22,7 +24,51 @@ void AppendLiterals(std::string& out, const TCube& cube, const TNames& names, bo
   }
 }
 
+// Whether the variables that a brings in come first in table order before
+// those that b brings in, read as lists in table order (a list before its
+// extensions). Bits are variables, the highest first.
+bool BringsInEarlier(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t differ = a ^ b;
+  if (differ == 0)
+    return false;
+  const std::uint32_t first = std::bit_floor(differ);
+  const std::uint32_t later = first - 1;
+  // The lists agree down to `first`; the one holding it is earlier unless the
+  // other ends there.
+  return (a & first) ? (b & later) != 0 : (a & later) == 0;
+}
+
 } // namespace
+
+// Greedy: all terms with nothing new, then the term whose new variables
+// come first. Each pick of the second kind adds a variable, so there are at
+// most 32 rounds over the terms.
+TCubes InFirstUseOrder(const TCubes& terms) {
+  TCubes ordered;
+  ordered.reserve(terms.size());
+  std::vector<bool> taken(terms.size());
+  std::uint32_t seen = 0;
+  while (ordered.size() < terms.size()) {
+    std::size_t next = terms.size();
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      if (taken[i])
+        continue;
+      const std::uint32_t fresh = terms[i].Care & ~seen;
+      if (fresh == 0) {
+        ordered.push_back(terms[i]);
+        taken[i] = true;
+      } else if (next == terms.size() || BringsInEarlier(fresh, terms[next].Care & ~seen)) {
+        next = i;
+      }
+    }
+    if (next == terms.size())
+      continue;
+    ordered.push_back(terms[next]);
+    taken[next] = true;
+    seen |= terms[next].Care;
+  }
+  return ordered;
+}
 
 std::string ConjunctionText(const TCube& cube, const TNames& names) {
   if (cube.Care == 0)
@@ -44,7 +90,7 @@ std::string DnfText(const TCubes& terms, const TNames& names) {
   if (terms.empty())
     return "0";
   std::string out;
-  for (const TCube& term : terms) {
+  for (const TCube& term : InFirstUseOrder(terms)) {
     if (!out.empty())
       out += " | ";
     out += ConjunctionText(term, names);
@@ -56,7 +102,7 @@ std::string CnfText(const TCubes& clauses, const TNames& names) {
   if (clauses.empty())
     return "1";
   std::string out;
-  for (const TCube& clause : clauses) {
+  for (const TCube& clause : InFirstUseOrder(clauses)) {
     if (!out.empty())
       out += " & ";
     const bool bracket = clauses.size() > 1 && clause.Literals() > 1;

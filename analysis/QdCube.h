@@ -28,9 +28,17 @@ using TCubes = std::vector<TCube>;
 std::string ConjunctionText(const TCube& cube, const TNames& names);
 // The clause that is false exactly on the cube's rows: "!a | b | !c"; the empty cube is "0".
 std::string ClauseText(const TCube& cube, const TNames& names);
-// Terms joined by " | ", each as ConjunctionText; no terms is "0".
+// The terms in the order a reader of the table expects: where some order of
+// them lets the variables first appear in table order, one such order, so
+// that the text parses back with the table's columns as they are. Terms
+// that bring in no new variable keep their given order; so does the rest,
+// where it can.
+TCubes InFirstUseOrder(const TCubes& terms);
+
+// Terms joined by " | " in InFirstUseOrder, each as ConjunctionText; no terms is "0".
 std::string DnfText(const TCubes& terms, const TNames& names);
-// Clauses joined by " & ", each bracketed when it has more than one literal; no clauses is "1".
+// Clauses joined by " & " in InFirstUseOrder, each bracketed when it has more
+// than one literal; no clauses is "1".
 std::string CnfText(const TCubes& clauses, const TNames& names);
 
 } // namespace qd

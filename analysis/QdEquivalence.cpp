@@ -36,7 +36,8 @@ std::optional<TComparison> CompareByTable(const TExpression& first, const TExpre
   result.Variables = names.Names;
   std::mutex lock;
   std::optional<std::uint64_t> firstDifference;
-  const std::uint64_t valid = TTruthVector(n).ValidBits();
+  // The rows of a word that are rows of the table; a table of fewer than 64 rows has unused bits.
+  const std::uint64_t valid = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
   const std::uint64_t words = std::max<std::uint64_t>(1, (std::uint64_t{1} << n) / 64);
   const bool done = ForEachChunk(words, control, [&](std::uint64_t start, std::size_t count) {
     std::vector<std::uint64_t> a(count), b(count);

@@ -29,22 +29,42 @@ std::size_t WordCount(std::int32_t variables) {
   return variables > 6 ? std::size_t{1} << (variables - 6) : 1;
 }
 
-// The end of the work: the caller's stop flag, and a deadline when there is one.
+// Words between two looks at the limit in a pass over a table.
+constexpr std::size_t CheckWords = std::size_t{1} << 16;
+
+// Of the progress of work against a budget, the share that the budget's time
+// takes; a cover grown from the rows once it is out has the rest.
+constexpr double BudgetShare = 0.9;
+
+// The end of the work: the caller's stop flag, and a time budget when there
+// is one. Work against a budget reports the share of it spent as progress.
 class TLimit {
 public:
-  TLimit(const TWorkControl& control, std::optional<TClock::time_point> deadline)
-      : FControl(control), FDeadline(deadline) {}
+  TLimit(const TWorkControl& control, std::optional<std::chrono::milliseconds> budget)
+      : FControl(control), FStart(TClock::now()), FBudget(budget) {}
 
   bool Over() {
-    if (!FOver)
-      FOver = FControl.Stopped() || (FDeadline && TClock::now() >= *FDeadline);
+    if (FOver)
+      return true;
+    FOver = FControl.Stopped();
+    if (!FOver && FBudget) {
+      const std::chrono::duration<double> spent = TClock::now() - FStart;
+      FOver = spent >= *FBudget;
+      Report(BudgetShare * (FOver ? 1 : spent / *FBudget));
+    }
     return FOver;
   }
   bool Stopped() const { return FControl.Stopped(); }
+  TWorkControl StopOnly() const { return {FControl.Stop, {}}; }
+  void Report(double fraction) const {
+    if (FControl.Progress)
+      FControl.Progress(fraction);
+  }
 
 private:
   const TWorkControl& FControl;
-  std::optional<TClock::time_point> FDeadline;
+  TClock::time_point FStart;
+  std::optional<std::chrono::milliseconds> FBudget;
   bool FOver = false;
 };
 
@@ -68,36 +88,48 @@ std::uint64_t GatherLow(std::uint64_t t, std::int32_t p) {
 class TPrimeFinder {
 public:
   TPrimeFinder(const TTruthVector& f, TLimit& limit, std::size_t maxPrimes)
-      : F(f), N(f.VariableCount), FLimit(limit), FMaxPrimes(maxPrimes), FNonPrime(WordCount(N)) {
-    for (std::int32_t depth = 0; depth <= N; ++depth)
-      FLevels.emplace_back(depth == 0 ? 0 : WordCount(N - depth));
-  }
+      : F(f), N(f.VariableCount), FLimit(limit), FMaxPrimes(maxPrimes),
+        FLevels(static_cast<std::size_t>(N) + 1) {}
 
   // False when the limit or the prime count cut the enumeration short.
   bool Run() {
-    Visit(F.Words.data(), N, 0, 0);
-    return !FCut;
+    const TWorkControl stop = FLimit.StopOnly();
+    bool taken = AssignZeros(FNonPrime, WordCount(N), stop);
+    for (std::int32_t depth = 1; depth <= N && taken; ++depth)
+      taken = AssignZeros(FLevels[static_cast<std::size_t>(depth)], WordCount(N - depth), stop);
+    if (taken)
+      Visit(F.Words.data(), N, 0, 0);
+    return taken && !FCut;
   }
 
   TCubes Primes;
 
 private:
   void Visit(const std::uint64_t* x, std::int32_t m, std::uint32_t dropped, std::int32_t firstP) {
-    if (FCut || FLimit.Over() || Primes.size() > FMaxPrimes) {
-      FCut = true;
+    if (Cut())
       return;
-    }
     std::fill_n(FNonPrime.begin(), WordCount(m), 0);
-    for (std::int32_t p = 0; p < m; ++p)
+    // A pass over a large table takes milliseconds: the limit is looked at
+    // after each.
+    for (std::int32_t p = 0; p < m; ++p) {
       MarkPairs(x, m, p);
+      if (Cut())
+        return;
+    }
     Emit(x, m, dropped);
     if (m == 0)
       return; // no variable left to drop
     std::uint64_t* child = FLevels[static_cast<std::size_t>(N - m + 1)].data();
     const std::int32_t droppedCount = std::popcount(dropped);
-    for (std::int32_t p = firstP; p < m; ++p)
+    for (std::int32_t p = firstP; p < m && !Cut(); ++p)
       if (Child(x, m, p, child))
         Visit(child, m - 1, dropped | (std::uint32_t{1} << (p + droppedCount)), p);
+  }
+
+  // Whether the limit or the prime count ended the enumeration.
+  bool Cut() {
+    FCut = FCut || FLimit.Over() || Primes.size() > FMaxPrimes;
+    return FCut;
   }
 
   // Marks both rows of every pair along p that are in an implicant.
@@ -146,7 +178,7 @@ private:
       if (!(dropped >> bit & 1))
         positions[count++] = std::uint32_t{1} << bit;
     const std::uint32_t care = ((std::uint32_t{1} << N) - 1) & ~dropped;
-    for (std::size_t w = 0; w < WordCount(m); ++w)
+    for (std::size_t w = 0; w < WordCount(m) && !(w % CheckWords == 0 && Cut()); ++w)
       for (std::uint64_t primes = x[w] & ~FNonPrime[w]; primes != 0; primes &= primes - 1) {
         const std::uint64_t row = (w << 6) | static_cast<std::uint64_t>(std::countr_zero(primes));
         std::uint32_t value = 0;
@@ -210,20 +242,32 @@ bool Inside(const TCube& cube, const TTruthVector& f) {
 
 // A cover that needs no list of primes: each true row not yet covered grows
 // into a prime by dropping literals while the cube stays inside f, then cubes
-// that others cover are dropped. Once stopped it grows cubes only inside their
-// 64-row word, which costs a few operations per cube.
+// that others cover are dropped. Once stopped it either gives up (abandon) or
+// grows cubes only inside their 64-row word, which costs a few operations per
+// cube. Its progress is the share of the true rows covered (the first rows
+// can take most of the time, when they start many cubes), from a given start.
 class TExpander {
 public:
-  TExpander(const TTruthVector& f, TLimit& limit) : F(f), FLimit(limit), FCovered(f.Words.size()) {}
+  TExpander(const TTruthVector& f, std::uint64_t trueRows, TLimit& limit, bool abandon,
+            double progressFrom)
+      : F(f), FTrueRows(static_cast<double>(trueRows)), FLimit(limit), FAbandon(abandon),
+        FProgressFrom(progressFrom) {}
 
+  // Empty when given up.
   TCubes Cover() {
+    if (!AssignZeros(FCovered, F.Words.size(), FAbandon ? FLimit.StopOnly() : TWorkControl{}))
+      return {};
     const std::uint32_t all = (std::uint32_t{1} << F.VariableCount) - 1;
     for (std::size_t w = 0; w < F.Words.size(); ++w)
       for (std::uint64_t open = F.Words[w]; (open &= ~FCovered[w]) != 0;) {
         TCube cube{all, static_cast<std::uint32_t>((w << 6) | std::countr_zero(open))};
         Grow(cube);
+        if (GivenUp())
+          return {};
         Mark(cube);
         FCubes.push_back(cube);
+        FLimit.Report(FProgressFrom +
+                      (1 - FProgressFrom) * static_cast<double>(FCoveredRows) / FTrueRows);
       }
     if (F.VariableCount <= MaxPrimeVariables && !FLimit.Stopped())
       DropRedundant();
@@ -231,9 +275,11 @@ public:
   }
 
 private:
+  bool GivenUp() const { return FAbandon && FLimit.Stopped(); }
+
   void Grow(TCube& cube) {
     const std::int32_t wordBits = FLimit.Stopped() ? std::min(F.VariableCount, 6) : 32;
-    for (std::int32_t bit = 0; bit < F.VariableCount && bit < wordBits; ++bit) {
+    for (std::int32_t bit = 0; bit < F.VariableCount && bit < wordBits && !GivenUp(); ++bit) {
       const std::uint32_t drop = std::uint32_t{1} << bit;
       const TCube wider{cube.Care & ~drop, cube.Value & ~drop};
       if (Inside(wider, F))
@@ -244,7 +290,10 @@ private:
   void Mark(const TCube& cube) {
     const std::uint64_t mask = LowMask(cube, F);
     ForCubeWords(cube, F.VariableCount, [&](std::size_t w) {
-      FCovered[w] |= mask;
+      if (const std::uint64_t fresh = mask & ~FCovered[w]) {
+        FCovered[w] |= fresh;
+        FCoveredRows += static_cast<std::uint64_t>(std::popcount(fresh));
+      }
       return true;
     });
   }
@@ -273,8 +322,12 @@ private:
   }
 
   const TTruthVector& F;
+  const double FTrueRows;
   TLimit& FLimit;
+  const bool FAbandon;
+  const double FProgressFrom;
   TWords FCovered;
+  std::uint64_t FCoveredRows = 0;
   TCubes FCubes;
 };
 
@@ -917,13 +970,15 @@ bool CubeListOrder(const TCube& a, const TCube& b) {
   return a.Care > b.Care;
 }
 
-TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control) {
-  TPrimeSearch search = SearchPrimeImplicants(f, control);
+TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control,
+                       std::optional<std::chrono::milliseconds> budget) {
+  TPrimeSearch search = SearchPrimeImplicants(f, control, budget);
   return search.Complete ? std::move(search.Primes) : TCubes{};
 }
 
-TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control) {
-  TLimit limit(control, std::nullopt);
+TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control,
+                                   std::optional<std::chrono::milliseconds> budget) {
+  TLimit limit(control, budget);
   TPrimeFinder finder(f, limit, std::numeric_limits<std::size_t>::max());
   TPrimeSearch search;
   search.Complete = finder.Run();
@@ -938,13 +993,16 @@ TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options) 
     return {{}, true};
   if (trueRows == f.RowCount())
     return {{TCube{}}, true};
-  std::optional<TClock::time_point> deadline;
+  std::optional<std::chrono::milliseconds> budget;
   if (f.VariableCount > 10)
-    deadline = TClock::now() + options.Budget;
-  TLimit limit(options.Control, deadline);
+    budget = options.Budget;
+  TLimit limit(options.Control, budget);
+  const bool abandon = !options.CompleteWhenStopped;
   if (f.VariableCount <= MaxPrimeVariables) {
     TPrimeFinder finder(f, limit, MaxPrimes);
     const bool complete = finder.Run();
+    if (abandon && limit.Stopped())
+      return {};
     const TCubes& primes = finder.Primes;
     if (complete && primes.size() * ((trueRows + 63) / 64) <= MaxMatrixWords) {
       const TCoverMatrix matrix(f, primes);
@@ -956,13 +1014,21 @@ TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options) 
       return Sorted(std::move(terms), exact);
     }
   }
-  return Sorted(TExpander(f, limit).Cover(), false);
+  // Up to 20 variables the cover follows a search that spent its budget.
+  const double from = f.VariableCount <= MaxPrimeVariables && budget ? BudgetShare : 0;
+  return Sorted(TExpander(f, trueRows, limit, abandon, from).Cover(), false);
 }
 
 TMinimalForm MinimalCnf(const TTruthVector& f, const TMinimizeOptions& options) {
-  TTruthVector negation(f.VariableCount);
-  for (std::size_t w = 0; w < f.Words.size(); ++w)
-    negation.Words[w] = ~f.Words[w] & f.ValidBits();
+  TTruthVector negation;
+  negation.VariableCount = f.VariableCount;
+  negation.Words.clear();
+  negation.Words.reserve(f.Words.size()); // filled with looks at the stop flag
+  for (std::size_t w = 0; w < f.Words.size(); ++w) {
+    if (w % CheckWords == 0 && !options.CompleteWhenStopped && options.Control.Stopped())
+      return {};
+    negation.Words.push_back(~f.Words[w] & f.ValidBits());
+  }
   return MinimalDnf(negation, options);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "analysis/QdCube.h"
 #include "analysis/QdTruthVector.h"
@@ -20,8 +21,10 @@ bool CubeListOrder(const TCube& a, const TCube& b);
 
 // All prime implicants of f in CubeListOrder: none for the function 0, the
 // empty cube for 1. Their number grows like 3^n / n at worst, so callers with
-// many variables set a stop flag; stopped, the list is empty.
-TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {});
+// many variables set a stop flag or a time budget (whose share spent is the
+// progress); stopped or past the budget, the list is empty.
+TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {},
+                       std::optional<std::chrono::milliseconds> budget = std::nullopt);
 
 // The same search, keeping what a stop leaves: the primes found by then, in
 // CubeListOrder, and whether they are all of them.
@@ -29,7 +32,8 @@ struct TPrimeSearch {
   TCubes Primes;
   bool Complete = false;
 };
-TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control = {});
+TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control = {},
+                                   std::optional<std::chrono::milliseconds> budget = std::nullopt);
 
 struct TMinimizeOptions {
   // Time for the search on a function of more than 10 variables; at most 10
@@ -39,8 +43,12 @@ struct TMinimizeOptions {
   std::chrono::milliseconds Budget{2000};
   // A set stop flag ends the search at its next check; the result is the
   // cover at hand, with the rows still open covered by cubes grown only inside
-  // their 64-row word (a few operations per cube), and Exact false.
+  // their 64-row word (a few operations per cube), and Exact false. Without
+  // CompleteWhenStopped the work is given up at once and the result has no
+  // terms (it is then no form of the function). Progress is the share of the
+  // budget spent, or past 20 variables the share of the table covered.
   TWorkControl Control;
+  bool CompleteWhenStopped = true;
 };
 
 struct TMinimalForm {

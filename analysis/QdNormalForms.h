@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "analysis/QdCube.h"
@@ -36,18 +37,25 @@ TCappedForm SknfText(const TTruthVector& f, const TNames& names, std::uint64_t m
 // The algebraic normal form by the Möbius transform: bit m of the result is
 // the coefficient of the monomial of the variables whose bits are set in m
 // (bits numbered as in a row number), so bit 0 is the constant 1.
-TTruthVector ZhegalkinCoefficients(TTruthVector f);
+TTruthVector ZhegalkinCoefficients(const TTruthVector& f);
+// The same with stop and progress; empty when stopped.
+std::optional<TTruthVector> ZhegalkinCoefficients(const TTruthVector& f,
+                                                  const TWorkControl& control);
 
 // Visits the monomials with coefficient 1 by degree, then in table order
-// (a & b before a & c before b & c). Stops when visit returns false.
+// (a & b before a & c before b & c). Stops when visit returns false, or at
+// the control's stop flag.
 void ForEachMonomial(const TTruthVector& coefficients,
-                     const std::function<bool(std::uint32_t monomial)>& visit);
+                     const std::function<bool(std::uint32_t monomial)>& visit,
+                     const TWorkControl& control = {});
 
 // "1" for the empty monomial, else its variables joined by " & ".
 std::string MonomialText(std::uint32_t monomial, const TNames& names);
 
-// The polynomial joined by " xor "; "0" when it has no monomial.
+// The polynomial joined by " xor ", its shown monomials in InFirstUseOrder;
+// "0" when it has no monomial.
+// Stopped, the text is cut short.
 TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
-                          std::uint64_t maxTerms);
+                          std::uint64_t maxTerms, const TWorkControl& control = {});
 
 } // namespace qd

@@ -76,12 +76,14 @@ TPostMembership SelfDual(const TTruthVector& f) {
 }
 
 // Monotone: raising one variable from 0 to 1 never takes the value from 1 to 0.
-TPostMembership Monotone(const TTruthVector& f) {
+TPostMembership Monotone(const TTruthVector& f, const TWorkControl& control) {
   TPostMembership m;
   std::optional<std::uint64_t> worst; // the lowest row that a raise breaks
   std::uint64_t raisedBit = 0;
   const std::int32_t n = f.VariableCount;
-  for (std::int32_t p = 0; p < n; ++p) {
+  for (std::int32_t p = 0; p < n && !control.Stopped(); ++p) {
+    if (control.Progress)
+      control.Progress(static_cast<double>(p) / n);
     const std::uint64_t bit = std::uint64_t{1} << p;
     for (std::size_t w = 0; w < f.Words.size(); ++w) {
       std::uint64_t broken;
@@ -114,25 +116,30 @@ TPostMembership Monotone(const TTruthVector& f) {
   return m;
 }
 
-TPostMembership Linear(const TTruthVector& coefficients, const TNames& names) {
+TPostMembership Linear(const TTruthVector& coefficients, const TNames& names,
+                       const TWorkControl& control) {
   TPostMembership m;
-  ForEachMonomial(coefficients, [&](std::uint32_t monomial) {
-    if (std::popcount(monomial) < 2)
-      return true;
-    m.Member = false;
-    m.Monomial = monomial;
-    m.Witness = "не линейна: в полиноме Жегалкина есть " + MonomialText(monomial, names);
-    return false;
-  });
+  ForEachMonomial(
+      coefficients,
+      [&](std::uint32_t monomial) {
+        if (std::popcount(monomial) < 2)
+          return true;
+        m.Member = false;
+        m.Monomial = monomial;
+        m.Witness = "не линейна: в полиноме Жегалкина есть " + MonomialText(monomial, names);
+        return false;
+      },
+      control);
   return m;
 }
 
 } // namespace
 
 std::array<TPostMembership, 5> PostClasses(const TTruthVector& f, const TTruthVector& coefficients,
-                                           const TNames& names) {
-  return {Preserves(f, 0, false), Preserves(f, f.RowCount() - 1, true), SelfDual(f), Monotone(f),
-          Linear(coefficients, names)};
+                                           const TNames& names, const TWorkControl& control) {
+  // Monotony takes a pass per variable, the rest about one in all.
+  return {Preserves(f, 0, false), Preserves(f, f.RowCount() - 1, true), SelfDual(f),
+          Monotone(f, control), Linear(coefficients, names, {control.Stop, {}})};
 }
 
 } // namespace qd

@@ -24,7 +24,8 @@ struct TPostMembership {
 };
 
 // coefficients: ZhegalkinCoefficients(f), which linearity is read from.
+// Stopped, the answers are incomplete: the caller checks the flag.
 std::array<TPostMembership, 5> PostClasses(const TTruthVector& f, const TTruthVector& coefficients,
-                                           const TNames& names);
+                                           const TNames& names, const TWorkControl& control = {});
 
 } // namespace qd

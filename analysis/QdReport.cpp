@@ -1,8 +1,10 @@
 #include "analysis/QdReport.h"
 
-#include <thread>
+#include <algorithm>
+#include <cmath>
 
 #include "analysis/QdMinimize.h"
+#include "analysis/QdProgress.h"
 
 namespace qd {
 
@@ -20,25 +22,79 @@ TCappedForm CubesText(const TCubes& cubes, const TNames& names, std::uint64_t ma
   return form;
 }
 
-// A stop flag of its own, raised when a time budget runs out or when the
-// caller's flag is raised.
-class TBudgetStop {
-public:
-  TBudgetStop(const TWorkControl& outer, std::chrono::milliseconds budget)
-      : FWatch([this, &outer, budget](std::stop_token done) {
-          const auto deadline = std::chrono::steady_clock::now() + budget;
-          while (!done.stop_requested() && !outer.Stopped() &&
-                 std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          if (!done.stop_requested())
-            FFlag = true;
-        }) {}
-  TWorkControl Control() const { return {&FFlag, {}}; }
+enum TPhase : std::size_t { phTable, phForms, phZhegalkin, phPost, phPrimes, phMinDnf, phMinCnf };
 
-private:
-  std::atomic<bool> FFlag{false};
-  std::jthread FWatch;
-};
+// Rough seconds each phase takes on n variables, so that the progress of the
+// whole moves about evenly. Measured at 30 variables, where a pass over the
+// table (2^24 words) takes about 34 ms and fresh memory costs as much again:
+// the table 22 passes, the forms 6, the polynomial 25, Post's classes 22, a
+// minimal form grown row by row past 20 variables about 2 s. The primes and,
+// up to 20 variables, the minimal forms run against the budget.
+std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget) {
+  const double words = std::ldexp(1.0, std::max(0, n - 6));
+  const double pass = words * 2e-9;
+  const double limit = std::chrono::duration<double>(budget).count();
+  const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
+  const double cover = n > 20 ? words * 120e-9 : std::min(limit, 3 * search);
+  return {22 * pass, 6 * pass, 25 * pass, 22 * pass, std::min(limit, search), cover, cover};
+}
+
+// The forms read off the table and its polynomial, and Post's classes;
+// false when stopped.
+bool AddForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
+              TPhasedProgress& progress) {
+  const TNames& names = report.Variables;
+  report.Classification = Classify(f);
+  report.Sdnf = SdnfText(f, names, options.MaxTerms);
+  report.Sknf = SknfText(f, names, options.MaxTerms);
+  progress.Finish(phForms);
+  const auto coefficients = ZhegalkinCoefficients(f, progress.Part(phZhegalkin));
+  if (!coefficients)
+    return false;
+  report.Zhegalkin =
+      ZhegalkinText(*coefficients, names, options.MaxTerms, {options.Control.Stop, {}});
+  progress.Finish(phZhegalkin);
+  report.Post = PostClasses(f, *coefficients, names, progress.Part(phPost));
+  progress.Finish(phPost);
+  return !options.Control.Stopped();
+}
+
+// Сокращённая and minimal forms; false when stopped.
+bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
+                     TPhasedProgress& progress) {
+  const TNames& names = report.Variables;
+  {
+    // Primes can number about 3^n / n; past the budget the list is not given.
+    TPrimeSearch primes = SearchPrimeImplicants(f, progress.Part(phPrimes), options.MinimizeBudget);
+    if (options.Control.Stopped())
+      return false;
+    if (primes.Complete) {
+      report.ReducedDnf = CubesText(primes.Primes, names, options.MaxTerms, false);
+      report.ReducedDnfTerms = std::move(primes.Primes);
+    } else { // out of time: how far it got
+      report.ReducedDnf.Exists = false;
+      report.ReducedDnfFound = primes.Primes.size();
+    }
+    progress.Finish(phPrimes);
+  }
+  // A stopped report is thrown away: the minimisation need not finish its cover.
+  TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false};
+  const TMinimalForm dnf = MinimalDnf(f, minimize);
+  if (options.Control.Stopped())
+    return false;
+  progress.Finish(phMinDnf);
+  minimize.Control = progress.Part(phMinCnf);
+  const TMinimalForm cnf = MinimalCnf(f, minimize);
+  if (options.Control.Stopped())
+    return false;
+  progress.Finish(phMinCnf);
+  report.MinDnf = CubesText(dnf.Terms, names, options.MaxTerms, false);
+  report.MinCnf = CubesText(cnf.Terms, names, options.MaxTerms, true);
+  report.MinExact = dnf.Exact && cnf.Exact;
+  report.MinDnfTerms = dnf.Terms;
+  report.MinCnfTerms = cnf.Terms;
+  return true;
+}
 
 } // namespace
 
@@ -54,40 +110,13 @@ std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& na
       return std::nullopt;
     return report;
   }
-  const auto f = ComputeTruthVector(tree, n, options.Control);
+  TPhasedProgress progress(options.Control, PhaseCosts(n, options.MinimizeBudget));
+  auto f = ComputeTruthVector(tree, n, progress.Part(phTable));
   if (!f)
     return std::nullopt;
-  report.Classification = Classify(*f);
-  report.Sdnf = SdnfText(*f, names, options.MaxTerms);
-  report.Sknf = SknfText(*f, names, options.MaxTerms);
-  const TTruthVector coefficients = ZhegalkinCoefficients(*f);
-  report.Zhegalkin = ZhegalkinText(coefficients, names, options.MaxTerms);
-  report.Post = PostClasses(*f, coefficients, names);
-  if (options.Control.Stopped())
+  progress.Finish(phTable);
+  if (!AddForms(report, *f, options, progress) || !AddMinimalForms(report, *f, options, progress))
     return std::nullopt;
-
-  const TMinimizeOptions minimize{options.MinimizeBudget, options.Control};
-  {
-    // Primes can number about 3^n / n; past the budget the list is not given.
-    const TBudgetStop stop(options.Control, options.MinimizeBudget);
-    TPrimeSearch primes = SearchPrimeImplicants(*f, stop.Control());
-    if (primes.Complete) {
-      report.ReducedDnf = CubesText(primes.Primes, names, options.MaxTerms, false);
-      report.ReducedDnfTerms = std::move(primes.Primes);
-    } else {
-      report.ReducedDnf.Exists = false;
-      report.ReducedDnfFound = primes.Primes.size();
-    }
-  }
-  const TMinimalForm dnf = MinimalDnf(*f, minimize);
-  const TMinimalForm cnf = MinimalCnf(*f, minimize);
-  if (options.Control.Stopped())
-    return std::nullopt;
-  report.MinDnf = CubesText(dnf.Terms, names, options.MaxTerms, false);
-  report.MinCnf = CubesText(cnf.Terms, names, options.MaxTerms, true);
-  report.MinExact = dnf.Exact && cnf.Exact;
-  report.MinDnfTerms = dnf.Terms;
-  report.MinCnfTerms = cnf.Terms;
   report.Function = std::make_shared<const TTruthVector>(std::move(*f));
   return report;
 }

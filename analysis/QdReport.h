@@ -20,6 +20,8 @@ namespace qd {
 struct TReportOptions {
   std::uint64_t MaxTerms = 1000; // terms printed per formula; the rest are counted
   std::chrono::milliseconds MinimizeBudget{2000};
+  // Stopped, every phase lets go within milliseconds. Progress is the share
+  // of the whole analysis, rising through all its phases.
   TWorkControl Control;
 };
 

@@ -144,6 +144,30 @@ std::uint64_t TTruthVector::ValidBits() const {
   return VariableCount >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << RowCount()) - 1;
 }
 
+bool AssignZeros(std::vector<std::uint64_t>& words, std::size_t count,
+                 const TWorkControl& control) {
+  constexpr std::size_t ChunkWords = std::size_t{1} << 16;
+  words.clear();
+  words.reserve(count);
+  while (words.size() < count) {
+    if (control.Stopped())
+      return false;
+    words.resize(std::min(count, words.size() + ChunkWords));
+  }
+  return true;
+}
+
+std::optional<TTruthVector> ZeroTruthVector(std::int32_t variableCount,
+                                            const TWorkControl& control) {
+  TTruthVector table;
+  if (variableCount < 0 || variableCount > MaxTableVariables)
+    throw std::length_error("truth table of more than 30 variables");
+  table.VariableCount = variableCount;
+  if (!AssignZeros(table.Words, std::max<std::uint64_t>(1, table.RowCount() / 64), control))
+    return std::nullopt;
+  return table;
+}
+
 struct TBitSlicedProgram::TImpl {
   std::int32_t ColumnCount = 0;
   std::int32_t Slots = 1;
@@ -352,10 +376,13 @@ bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
 
 std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,
                                                const TWorkControl& control) {
-  TTruthVector result(program.ColumnCount());
+  auto result = ZeroTruthVector(program.ColumnCount(), {control.Stop, {}});
+  if (!result)
+    return std::nullopt;
+  std::vector<std::uint64_t>& words = result->Words;
   const bool done =
-      ForEachChunk(result.Words.size(), control, [&](std::uint64_t first, std::size_t count) {
-        program.Evaluate(first, std::span(result.Words).subspan(first, count));
+      ForEachChunk(words.size(), control, [&](std::uint64_t first, std::size_t count) {
+        program.Evaluate(first, std::span(words).subspan(first, count));
       });
   if (!done)
     return std::nullopt;

@@ -49,6 +49,16 @@ struct TWorkControl {
   bool Stopped() const { return Stop != nullptr && Stop->load(std::memory_order_relaxed); }
 };
 
+// Sets words to count zeros, taking the memory a chunk at a time and looking
+// at the stop flag between chunks: fresh memory costs a page fault every
+// 4 KB, which on some systems adds up to half a second for the largest table.
+// False when stopped.
+bool AssignZeros(std::vector<std::uint64_t>& words, std::size_t count, const TWorkControl& control);
+
+// A table of zeros, its memory taken as by AssignZeros; empty when stopped.
+std::optional<TTruthVector> ZeroTruthVector(std::int32_t variableCount,
+                                            const TWorkControl& control);
+
 // The tree compiled once into a straight-line program over 64-row words, so
 // any range of the table can be computed without walking the tree per row.
 // Column maps variable index -> column of the table, which lets two

@@ -179,6 +179,34 @@ TEST_F(AnalysisWindowTest, LongWorkCanBeCancelledAndTheLoopIsServed) {
   EXPECT_FALSE(Window.CancelButton()->isVisible());
 }
 
+// The results of an earlier formula stay greyed while a newer one is
+// analysed and after that analysis is cancelled (they were once shown plain
+// again then), until a newer result replaces them.
+TEST_F(AnalysisWindowTest, StaleResultsStayGreyed) {
+  Window.FollowText(QStringLiteral("a & b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QWidget* form = Window.Section(QStringLiteral("Минимальная ДНФ"));
+  ASSERT_NE(form, nullptr);
+  // Greyed by colour: the text takes the disabled colour while enabled.
+  auto greyed = [form] {
+    const QPalette& p = form->palette();
+    return p.color(QPalette::Active, QPalette::WindowText) ==
+           p.color(QPalette::Disabled, QPalette::WindowText);
+  };
+  EXPECT_FALSE(greyed());
+  Window.FollowText(QString::fromStdString(Thirty()), true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.CancelButton()->isVisible(); }, 5000));
+  EXPECT_TRUE(greyed());
+  QTest::mouseClick(Window.CancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(Window.Busy());
+  EXPECT_TRUE(greyed());
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("a & b"));
+  Window.FollowText(QStringLiteral("a | b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_FALSE(greyed());
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("a | b"));
+}
+
 TEST_F(AnalysisWindowTest, BeyondTheTableOnlyTheSolverAnswers) {
   std::string text = Thirty() + " | vz & !vz & vy";
   Window.FollowText(QString::fromStdString(text), true);

@@ -278,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "(a | b) & (a | c)"},
                     // Clauses are the cubes of the negation: all three contain row 0, so
                     // the cube over earlier variables (!a & !b, the clause a | b) leads.
-                    TFormCase{"Majority", "a & b | b & c | a & c", "b & c | a & c | a & b",
+                    // The terms are printed so that a, b, c come in table order; in list
+                    // order, "b & c | a & c | a & b", they read back as b, c, a.
+                    TFormCase{"Majority", "a & b | b & c | a & c", "a & b | b & c | a & c",
                               "(a | b) & (a | c) & (b | c)"},
                     TFormCase{"Tautology", "a | !a", "1", "1"},
                     TFormCase{"Contradiction", "a & !a", "0", "0"},
@@ -378,8 +380,10 @@ TEST(MinimizeLimits, ThirtyVariablesGetAPrimeCover) {
   const TNames names = NamesOf(30);
   TTruthVector f = VectorOver("a & b | g & h & !i | !c & dd", names);
   const TMinimalForm dnf = MinimalDnf(f);
-  // !c & dd first: its first row, 1, comes before that of a & b.
-  EXPECT_EQ(DnfText(dnf.Terms, names), "!c & dd | a & b | g & h & !i");
+  // Listed !c & dd first (its first row, 1, comes before that of a & b),
+  // printed a & b first, as the table has them.
+  EXPECT_EQ(ConjunctionText(dnf.Terms.front(), names), "!c & dd");
+  EXPECT_EQ(DnfText(dnf.Terms, names), "a & b | !c & dd | g & h & !i");
   EXPECT_FALSE(dnf.Exact);
 }
 

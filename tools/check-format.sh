@@ -2,5 +2,5 @@
 # Fails when a tracked C++ file differs from the committed .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang-format >/dev/null || tools/setup-deps.sh clang-format
+command -v clang-format >/dev/null || tools/setup-deps.sh format
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -22,7 +22,7 @@ build=${QD_FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${QD_FUZZ_JOBS:-$(nproc)}
 read -r -a targets <<<"${QD_FUZZ_TARGETS:-parse eval combiner analysis}"
 
-tools/setup-deps.sh clang libclang-rt-14-dev
+tools/setup-deps.sh fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQD_FUZZ=ON -DQD_BUILD_BENCH=OFF >/dev/null

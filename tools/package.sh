@@ -14,7 +14,7 @@ if [ "${1:-}" = --check ]; then
   shift
 fi
 build=${1:-build-package}
-tools/setup-deps.sh dpkg-dev lintian desktop-file-utils appstream
+tools/setup-deps.sh package
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"

@@ -9,7 +9,11 @@
 # QD_QUICK=1 runs the first step only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup-deps.sh
+# Every stage's tools are checked here, so a missing one stops the run before
+# the first build, not at its stage.
+stages=(format package)
+[ "${QD_QUICK:-0}" = 1 ] || stages+=(fuzz)
+tools/setup-deps.sh "${stages[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== formatting"

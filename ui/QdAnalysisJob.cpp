@@ -1,9 +1,11 @@
 #include "ui/QdAnalysisJob.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <sys/resource.h>
 #include <utility>
 
+#include "analysis/QdProgress.h"
 #include "parser/QdParser.h"
 
 namespace qd {
@@ -25,23 +27,26 @@ std::shared_ptr<TAnalysisResult> Compute(const TParsedFormula& formula, const QS
   result->Tree = formula.Tree;
   if (!formula.Tree)
     return result;
+  auto second = comparand.trimmed().isEmpty() ? std::nullopt : ParseText(comparand);
+  // A comparison by table evaluates two formulas over the rows, about a
+  // sixth of what the analysis does.
+  TPhasedProgress progress(control, {6, second ? 1.0 : 0.0});
   result->Names = formula.Names;
   TReportOptions options;
   options.MaxTerms = 200;
-  options.Control = control;
+  options.Control = progress.Part(0);
   result->Report = Analyze(*formula.Tree, formula.Names, options);
   if (!result->Report)
     return nullptr;
   result->Function = result->Report->Function;
   result->MinDnfTerms = result->Report->MinDnfTerms;
-  if (!comparand.trimmed().isEmpty()) {
-    if (auto second = ParseText(comparand)) {
-      result->Comparand = comparand;
-      result->Comparison =
-          Compare(*formula.Tree, formula.Names, *second->Tree, second->Names, {control.Stop, {}});
-      if (!result->Comparison)
-        return nullptr;
-    }
+  progress.Finish(0);
+  if (second) {
+    result->Comparand = comparand;
+    result->Comparison =
+        Compare(*formula.Tree, formula.Names, *second->Tree, second->Names, progress.Part(1));
+    if (!result->Comparison)
+      return nullptr;
   }
   return control.Stopped() ? nullptr : result;
 }
@@ -91,6 +96,11 @@ void TAnalysisJobs::Start(TParsedFormula formula, const QString& comparand) {
     });
   });
   FJobs.push_back(std::move(job));
+}
+
+bool TAnalysisJobs::Working() const {
+  return std::any_of(FJobs.begin(), FJobs.end(),
+                     [](const std::unique_ptr<TJob>& job) { return !job->Done.load(); });
 }
 
 void TAnalysisJobs::Cancel() {

@@ -48,6 +48,9 @@ public:
   void Start(TParsedFormula formula, const QString& comparand);
   void Cancel();
   bool Running() const { return FRunning; }
+  // Whether a worker, the current one or one stopped, has not yet returned;
+  // a returned worker has freed its memory.
+  bool Working() const;
 
 signals:
   void Progress(double fraction);

@@ -377,17 +377,18 @@ void TAnalysisWindow::AnalyseNow() {
 }
 
 void TAnalysisWindow::ShowBusy(bool busy) {
-  // The last results stay, greyed. Greyed by colour, not disabled: a
-  // disabled section would take the focus from the field being typed in, and
-  // the window would give it back to its first control, at the top.
-  QPalette palette = this->palette();
-  if (busy)
+  if (busy) {
+    // The last results stay, greyed, until newer ones replace them: also
+    // after a cancel, when they are not those of the formula asked for.
+    // Greyed by colour, not disabled: a disabled section would take the
+    // focus from the field being typed in, and the window would give it back
+    // to its first control, at the top.
+    QPalette palette = this->palette();
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Link})
       for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, role, palette.color(QPalette::Disabled, role));
-  FSections->setPalette(palette);
-  if (busy) {
+    FSections->setPalette(palette);
     FProgress->setValue(0);
     FProgressDelay.start();
   } else {
@@ -423,6 +424,7 @@ void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) 
     FAnchorOffset =
         FAnchor->mapTo(FSections, QPoint(0, 0)).y() - FScroll->verticalScrollBar()->value();
   ShowBusy(false);
+  FSections->setPalette(palette()); // no longer greyed
   FResult = std::move(result);
   FillSections(*FResult);
   FKeepView.start();
