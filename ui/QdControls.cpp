@@ -121,23 +121,6 @@ void TExpressionEditor::InsertPlain(const QString& text) {
   FTypedEnd = -1;
 }
 
-void TExpressionEditor::setPlainText(const QString& text) {
-  QTextDocument* doc = document();
-  doc->setUndoRedoEnabled(false); // which also forgets the history
-  QTextCursor cursor(doc);
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.setBlockFormat(QTextBlockFormat()); // no literal separator stays behind
-  cursor.insertText(text, QTextCharFormat());
-  // The caret is at the start before the change is told, so whatever follows
-  // the caret then finds it there.
-  setTextCursor(QTextCursor(doc));
-  cursor.endEditBlock();
-  doc->setUndoRedoEnabled(true);
-  doc->setModified(false);
-  FTypedEnd = -1;
-}
-
 void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept(); // Enter breaks no line
