@@ -491,8 +491,8 @@ TEST_F(AnalysisFromFormTest, AnalysesTheVeryTreeTheDocumentHolds) {
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(window.Result()->Tree, tree);
   Form->SetEditorText(QStringLiteral("a & b |"));
-  QTest::qWait(TAnalysisWindow::TypingPauseMs + 50);
-  EXPECT_FALSE(window.Busy());
+  // An error starts no analysis: nothing is waiting to run.
+  EXPECT_FALSE(window.Pending());
   EXPECT_EQ(Form->Document().Expression, tree);
   EXPECT_EQ(window.Result()->Tree, tree);
   EXPECT_EQ(window.Result()->Formula, QStringLiteral("a & b | c"));

@@ -142,9 +142,9 @@ QString SaveView(const QString& path, const TQuendleDocument& document, TViewKin
   generator.setSize(frame.Size);
   generator.setViewBox(QRect(QPoint(0, 0), frame.Size));
   generator.setResolution(96);
-  // The generator writes these as they are, so a formula's & or < would
-  // break the file.
-  generator.setTitle(XmlText(QStringLiteral("Логический калькулятор")));
+  generator.setTitle(QStringLiteral("Логический калькулятор"));
+  // The generator writes the description as it is, so a formula's & or <
+  // would break the file.
   generator.setDescription(XmlText(description));
   QPainter painter;
   if (!painter.begin(&generator))
