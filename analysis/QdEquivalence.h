@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two expressions: equivalence, following in each direction, and
 // the first row on which they differ.
 #pragma once

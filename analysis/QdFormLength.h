@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a form's whole text is, in characters, counted without writing it:
 // a СКНФ of millions of clauses is asked about before it is copied.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prime implicants (сокращённая ДНФ) and minimal ДНФ and КНФ of a truth vector.
 //
 // A form is smaller than another when it has fewer terms; among forms with as

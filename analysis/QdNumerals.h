@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers in the program's Russian texts: the word's form after a count, and
 // digits grouped in threes.
 #pragma once

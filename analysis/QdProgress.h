@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run's progress made of parts of known expected cost: each part reports
 // its own fraction, 0 to 1, and the whole rises from 0 to 1 through all of
 // them, never going back.

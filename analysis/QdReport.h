@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the analysis says about one expression, computed in one go for
 // the command line and the analysis window.
 #pragma once

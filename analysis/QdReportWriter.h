@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis and the comparison written out: for people (Russian text) and
 // for programs (JSON with fixed keys).
 #pragma once

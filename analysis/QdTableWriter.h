@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The truth table written out as text, one writer per format, streamed so
 // that a table of 2^30 rows is never held in memory.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a full-screen mask into the diagram's colours: the mask drawn with
 // SRCINVERT (and SRCCOPY for comparison), and the DSTINVERT pass over the bitmap.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composition of the truth region, against three yardsticks for the same
 // work: evaluating the tree at every pixel, the same block operations done
 // with QPainter raster operations on QImages, and a plain memcpy of as many

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimal ДНФ of random functions with about half the rows true: the hardest
 // usual case, whose cyclic core is large. Each benchmark is one function of a
 // fixed pool (the second argument picks it), so the median over the pool can

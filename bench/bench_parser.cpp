@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the parse with its echo, on large texts of three shapes.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast a stopped analysis lets go: the stop flag is raised when the
 // analysis reports a given share of its progress, so that it lands in each
 // of its phases in turn, and the counter "stop_ms" is the time from the flag

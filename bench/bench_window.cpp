@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's hot paths, headless: one keystroke's whole work (the text
 // set by code, and a key typed into the editor), a composed
 // drag step, full paints of the truth table and the tree, and how long the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parsed expression: a tree of small nodes walked by visitors. A tree is
 // never changed once built: nodes hold their operands as const, visitors see
 // const nodes, and the document, the views and the analysis share one parse

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage for tree nodes. A parse builds, and the next one frees, hundreds of
 // thousands of small nodes; fixed-size slots recycled through per-thread free
 // lists cost a few instructions each, where the general heap costs dozens.

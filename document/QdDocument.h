@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expression's state, apart from any window: the text and its last
 // parse, the last valid expression with its circles, the hover set and the
 // selected truth-table row. Views draw from it and hear when it changes.

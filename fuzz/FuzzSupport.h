@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the fuzz targets: failing loudly, splitting the input into
 // the expression text and the bytes after it, a reference evaluator of our own
 // and deliberate damage to a tree.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's entry point once on every file given on the command
 // line, or found below the directories given, in name order. It stands in for
 // libFuzzer where that is not available (g++ builds), so that the seed corpora

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target, differential: the analysis of a formula against definitions
 // checked by brute force inside the target.
 //

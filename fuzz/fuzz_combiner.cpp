@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target, differential: TPictureCombiner's mask against pixel-by-pixel
 // evaluation.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target, differential: TEvaluator against an evaluator of our own.
 //
 // The input up to its first NUL is an expression text; inputs that do not

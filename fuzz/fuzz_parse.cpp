@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: ParseExpression on arbitrary bytes, with its token spans,
 // which the editor's highlighting comes from.
 //

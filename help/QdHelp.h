@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help manual: an HTML document with illustrations drawn by the
 // program's own views, from documents of their own, when the manual is loaded.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Railroad (syntax) diagrams for the help document.
 //
 // A diagram is described in one line of a tiny language, here described in itself:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time helper: renders the icon's SVG into a square PNG of one size, so
 // the hicolor pixel sizes always match the scalable picture.
 //   qd_render_icon SOURCE.svg SIZE OUTPUT.png

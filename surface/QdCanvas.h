@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface the views paint on: classic raster semantics over a
 // QImage. State (pen, brush, font, copy mode) persists until changed; boxes
 // include their left and top edges and exclude the right and bottom ones;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widths of lines in a picture, for checks that every line keeps one width.
 #pragma once
 

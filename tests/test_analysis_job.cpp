@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's worker: stopped, by "Отменить" or by a newer request,
 // a worker returns without a result, and so ends its thread and frees its
 // memory, whichever phase it was in.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error escaping an event handler reaches the standard error box and the
 // program goes on; the program names its desktop entry and carries its
 // scalable icon. This suite runs under the program's own application object.

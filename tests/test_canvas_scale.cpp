@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface at a scale: the same drawing steps at a screen's own
 // resolution, with no stretched pixels.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen scaled to 150 %: the views draw at the screen's own
 // resolution, so no picture is stretched on its way to the screen and lines
 // keep one width wherever they lie.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every walk of the deepest trees the parser builds stays on an 8 MB stack,
 // under the sanitizers too: each visitor recurses once per level.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Getting work out of the window: the table and the formula as text on the
 // clipboard, compared exactly.
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three views linked through the document's selected row, through the real window.
 #include <QLabel>
 #include <QScrollBar>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small mends of the window seen in use, through the real window.
 #include <QCheckBox>
 #include <QFontMetricsF>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis written for people: Russian counts and grouped numbers, why a
 // form is missing, and the length of a form's whole text.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Logic Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/setup-deps.sh against fake id, dpkg-query, sudo and apt-get: what it
 # installs as root or through a sudo that asks no password, and what it says
 # and how it fails without either. No package is touched, no network used.

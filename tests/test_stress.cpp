@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heavy use through the real window: huge pastes, long typing, wild dragging,
 // odd sizes. Each case ends with the window responsive and its memory back
 // near where it started.

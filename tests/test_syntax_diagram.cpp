@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Syntax diagrams, and the help document's figure list, figures and links.
 #include "help/QdHelp.h"
 #include "help/QdSyntaxDiagram.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's highlighting from the scanner's token spans looks exactly as
 // the RTF echo of the same scan looks, marks of the error included.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Logic Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package into out/package/, validates its desktop entry and
 # AppStream metainfo, runs lintian on it and lists its files.
 #   tools/package.sh [--check] [BUILD_DIR]

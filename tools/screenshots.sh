@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Logic Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program under a virtual display and saves a screenshot of each
 # tab: out/screens/tab0.png .. tab3.png. Needs xvfb, xdotool and imagemagick
 # (tools/setup-deps.sh xvfb xauth xdotool imagemagick).

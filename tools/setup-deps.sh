@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Logic Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, only those still missing.
 #   tools/setup-deps.sh [GROUP | PACKAGE]...
 # The build's packages are always checked; a group adds the tools of a later

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Logic Calculator developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every check headless:
 #   0. every C++ file as .clang-format lays it out;
 #   1. the test suite in a release build, then the Debian package built,

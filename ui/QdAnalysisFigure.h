@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the analysis window's sections for the manual, taken from a
 // window of their own that is never put on the screen.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's work, run off the GUI thread: one job at a time, a
 // newer request stopping the older one, progress and results posted back.
 #pragma once

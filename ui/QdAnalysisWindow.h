@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Анализ формулы": what the analysis says of the editor's formula,
 // recomputed off the GUI thread as the formula changes, beside a comparison
 // with a second formula.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: an error escaping an event handler is shown in the
 // standard error box and the program goes on.
 #pragma once

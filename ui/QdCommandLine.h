@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: the truth table, the analysis and the
 // comparison of formulas, printed without starting the window system, and
 // the views' pictures, drawn off screen.

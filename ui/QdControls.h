@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small controls of the main window: the panel, the flat buttons, the
 // expression editor and the status line.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window puts on the clipboard as text: the truth table in the
 // writers' formats (the words the table shows, истина/ложь) and the formula
 // as coloured rich text beside its plain text.

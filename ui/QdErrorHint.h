@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hints for the common mistakes in a formula, shown after the parser's
 // message in the status line.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the scanner's token spans on an editor as formats of its text
 // layout, with the error's marks over them. The text itself is never
 // touched, so the editor's undo history stays whole.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: a shell that creates the editor, the views and the menus,
 // lays them out and connects them to one document. It holds no view logic.
 //

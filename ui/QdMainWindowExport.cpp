@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's ways of getting work out: the table and the formula as text
 // on the clipboard, the visible view as a picture file.
 #include <QClipboard>

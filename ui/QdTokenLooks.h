@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the editor and the formula's copies show a text: the looks of its
 // token spans, with the error's marks over them, as stretches of the text's
 // UTF-16 units.

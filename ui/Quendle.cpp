@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the command line when asked for, otherwise the window.
 #include "ui/QdApplication.h"
 #include "ui/QdCommandLine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Circles of the Venn diagram, one-bit region masks, and the visitor that
 // computes where an expression is true for every pixel at once.
 #pragma once

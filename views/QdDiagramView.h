@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Venn diagram of a document: the circles on their ring, the truth
 // region composed into an off-screen bitmap, the labels, the outlines (thick
 // for hovered circles) and the zone of the selected row.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A grid whose cells are drawn by a handler. It scrolls by whole rows and
 // columns and keeps nothing per row, so a table of 2^30 rows costs no more
 // than one of ten.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Karnaugh map of a function of 2 to 6 variables, with the terms of a
 // ДНФ drawn as coloured loops that wrap around the map's edges.
 #pragma once

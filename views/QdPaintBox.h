@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A control that draws itself on a drawing surface, at the screen's own
 // resolution, through Paint; subclasses draw and take their own mouse work.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any view of a document as a picture: one path for the clipboard, picture
 // files, the command line and the manual. The view is drawn afresh by a view
 // of its own over a copy of the document's state, so the shown views and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The truth table of a document in a draw grid: a header of names and
 // "Результат", then one row per assignment. A click or the arrow keys select
 // a row of the document; the selected row is framed. With Shift, or by

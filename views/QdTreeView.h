@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expression tree of a document: badges joined by edges, stretched over
 // the view while it fits, else laid out at a readable size and scrolled.
 // Ctrl+wheel zooms. With a row selected, every badge carries its node's value.
