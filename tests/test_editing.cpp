@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -247,6 +248,25 @@ TEST_F(EditingTest, TwoHundredThousandCharactersKeepTheirHighlighting) {
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Form->Document().Text() == text);
   EXPECT_EQ(Status(), QStringLiteral("Выражение составлено верно"));
+}
+
+// Setting the text by code is one edit, parsed once, that leaves no undo
+// history and the caret at the start; a line break in it stays one, even
+// where a typed paragraph separator stood before.
+TEST_F(EditingTest, SettingTheTextIsOneEditWithoutHistory) {
+  TExpressionEditor* edit = &Form->Editor();
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::End);
+  edit->InsertPlain(QStringLiteral(" | x") + QChar(QChar::ParagraphSeparator) +
+                    QStringLiteral("y"));
+  ASSERT_TRUE(edit->document()->isUndoAvailable());
+  QSignalSpy parsed(&Form->Document(), &TQuendleDocument::Parsed);
+  Form->SetEditorText(QStringLiteral("p &\nq"));
+  EXPECT_EQ(parsed.count(), 1);
+  EXPECT_EQ(edit->Text(), QStringLiteral("p &\nq"));
+  EXPECT_EQ(Form->Document().Names, (TNames{"p", "q"}));
+  EXPECT_FALSE(edit->document()->isUndoAvailable());
+  EXPECT_EQ(edit->textCursor().position(), 0);
 }
 
 TEST_F(EditingTest, EnterBreaksNoLine) {

@@ -123,6 +123,28 @@ void TExpressionEditor::InsertPlain(const QString& text) {
   FTypedEnd = -1;
 }
 
+void TExpressionEditor::setPlainText(const QString& text) {
+  QTextDocument* doc = document();
+  // The caret goes to the start while the old text's layout still holds, and
+  // stays there through the insertion, so whatever the change sets off finds
+  // it there; moved inside the edit, it would be measured against a layout
+  // not yet made again.
+  QTextCursor start(doc);
+  start.setKeepPositionOnInsert(true);
+  setTextCursor(start);
+  doc->setUndoRedoEnabled(false); // which also forgets the history
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.setBlockFormat(QTextBlockFormat()); // no literal separator stays behind
+  cursor.insertText(text, QTextCharFormat());
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(true);
+  doc->setModified(false);
+  setTextCursor(QTextCursor(doc)); // one that moves along with typing again
+  FTypedEnd = -1;
+}
+
 void TExpressionEditor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept(); // Enter breaks no line

@@ -52,6 +52,10 @@ public:
   QString Text() const;
   // Inserts text at the caret as one undo step.
   void InsertPlain(const QString& text);
+  // Replaces the whole text as one edit, with no undo history and the caret
+  // at the start. It hides QTextEdit's own, which empties the editor first:
+  // a long text was then laid out twice, and an empty one parsed in between.
+  void setPlainText(const QString& text);
 
   void insertFromMimeData(const QMimeData* source) override; // a paste or a drop
 
