@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -66,6 +68,45 @@ QAction* ActionNamed(QMenu* menu, const QString& text) {
 } // namespace
 
 using ExportTest = FormTest;
+
+// The file name Ctrl+S proposes in its dialog, which is then closed; empty
+// when no dialog opens.
+QString ProposedPictureName(TMainWindow& form) {
+  QString name;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->reject();
+    }
+  });
+  poll.start();
+  form.activateWindow(); // shortcuts reach an active window only
+  if (!QTest::qWaitForWindowActive(&form, 20000))
+    return QStringLiteral("(the window did not become active)");
+  form.Editor().setFocus();
+  QTest::keyClick(&form.Editor(), Qt::Key_S, Qt::ControlModifier);
+  return name;
+}
+
+// The save dialog starts from a name for the view shown; the manual's tab has
+// no picture to save.
+TEST_F(ExportTest, SaveProposesTheViewsNameAndTheManualHasNone) {
+  const std::pair<TTab, QString> cases[] = {
+      {TTab::Diagram, QStringLiteral("диаграмма.png")},
+      {TTab::Tree, QStringLiteral("дерево.png")},
+      {TTab::Table, QStringLiteral("таблица.png")},
+  };
+  for (const auto& [tab, expected] : cases) {
+    Form->SelectTab(tab);
+    EXPECT_TRUE(Form->Actions().SavePicture->isEnabled()) << expected.toStdString();
+    EXPECT_EQ(ProposedPictureName(*Form), expected);
+  }
+  Form->SelectTab(TTab::Help);
+  EXPECT_FALSE(Form->Actions().SavePicture->isEnabled());
+  EXPECT_EQ(ProposedPictureName(*Form), QString());
+}
 
 TEST_F(ExportTest, CtrlCOnTheTableTabCopiesTextAndHtml) {
   Form->SetEditorText(QStringLiteral("a and b"));
