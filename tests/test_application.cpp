@@ -1,19 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An error escaping an event handler reaches the standard error box and the
-// program goes on; the program names its desktop entry and carries its
-// scalable icon. This suite runs under the program's own application object.
+// program goes on; the program has one identity with its desktop entry, icon
+// and AppStream component, and carries its scalable icon. This suite runs
+// under the program's own application object.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "ui/QdApplication.h"
@@ -66,17 +71,63 @@ TEST(Application, ErrorFromAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
-// The one .desktop file the build makes is the program's desktop file name,
-// and its icon is the one installed under that name.
-TEST(Application, DesktopFileNameIsTheDesktopEntrysName) {
-  const QStringList entries =
-      QDir(QStringLiteral(QD_PACKAGING_DIR)).entryList({QStringLiteral("*.desktop")});
+// One name ties the running window to its menu entry, icon and AppStream
+// component: the application name (on X11 the class of the window's
+// WM_CLASS), the desktop file name (on Wayland the window's app id), the one
+// .desktop file the build makes with its StartupWMClass and Icon, the one
+// metainfo file with its id and launchable, and the names the package
+// installs them under. People see the Russian display name.
+TEST(Application, OneIdentityOnTheDesktop) {
+  const QString id = QGuiApplication::desktopFileName();
+  EXPECT_EQ(QCoreApplication::applicationName().toStdString(), id.toStdString());
+  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Логический калькулятор");
+  const QDir packaging(QStringLiteral(QD_PACKAGING_DIR));
+  const QStringList entries = packaging.entryList({QStringLiteral("*.desktop")});
   ASSERT_EQ(entries.size(), 1);
-  EXPECT_EQ((QGuiApplication::desktopFileName() + QStringLiteral(".desktop")).toStdString(),
-            entries[0].toStdString());
-  QSettings entry(QStringLiteral(QD_PACKAGING_DIR "/") + entries[0], QSettings::IniFormat);
-  EXPECT_EQ(entry.value(QStringLiteral("Desktop Entry/Icon")).toString().toStdString(),
-            QGuiApplication::desktopFileName().toStdString());
+  EXPECT_EQ(entries[0].toStdString(), (id + QStringLiteral(".desktop")).toStdString());
+  QSettings entry(packaging.filePath(entries[0]), QSettings::IniFormat);
+  for (const char* key : {"Desktop Entry/StartupWMClass", "Desktop Entry/Icon"})
+    EXPECT_EQ(entry.value(QLatin1String(key)).toString().toStdString(), id.toStdString()) << key;
+
+  const QStringList components = packaging.entryList({QStringLiteral("*.metainfo.xml")});
+  ASSERT_EQ(components.size(), 1);
+  EXPECT_EQ(components[0].toStdString(), (id + QStringLiteral(".metainfo.xml")).toStdString());
+  QFile component(packaging.filePath(components[0]));
+  ASSERT_TRUE(component.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&component);
+  QStringList names;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement &&
+        (xml.name() == u"id" || xml.name() == u"launchable"))
+      names << xml.readElementText();
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(names.join(u' ').toStdString(),
+            (id + u' ' + id + QStringLiteral(".desktop")).toStdString());
+}
+
+// The package's list of files (which tools/package.sh --check holds the
+// package to): the entry, the component and the icons go under that name.
+TEST(Application, PackageInstallsUnderThatName) {
+  const QString id = QGuiApplication::desktopFileName();
+  QFile list(QStringLiteral(QD_SOURCE_DIR "/packaging/quendle.files"));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList suffixes = {QStringLiteral(".desktop"), QStringLiteral(".metainfo.xml"),
+                                QStringLiteral(".png"), QStringLiteral(".svg")};
+  std::map<QString, int> installed; // by suffix
+  for (const QString& path : QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+    if (!path.startsWith(QStringLiteral("/usr/share/applications/")) &&
+        !path.startsWith(QStringLiteral("/usr/share/metainfo/")) &&
+        !path.startsWith(QStringLiteral("/usr/share/icons/")))
+      continue;
+    const QString name = QFileInfo(path).fileName();
+    EXPECT_TRUE(name.startsWith(id) && suffixes.contains(name.mid(id.size())))
+        << path.toStdString();
+    ++installed[name.mid(id.size())];
+  }
+  EXPECT_EQ(installed[QStringLiteral(".desktop")], 1);
+  EXPECT_EQ(installed[QStringLiteral(".metainfo.xml")], 1);
+  EXPECT_GT(installed[QStringLiteral(".png")], 0);
+  EXPECT_EQ(installed[QStringLiteral(".svg")], 1);
 }
 
 // The window's icon is the packaging's SVG drawn at any size, not a small

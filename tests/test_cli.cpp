@@ -250,6 +250,16 @@ TEST(CommandLine, HelpAndVersion) {
   const TRun version = Quendle("--version");
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out.rfind("quendle ", 0), 0u) << version.Out;
+  EXPECT_NE(version.Out.find("\nЛицензия GPL-3.0-or-later"), std::string::npos) << version.Out;
+  // The short forms and --help-all that --help lists answer on the command
+  // line too, with no display; --help-all adds Qt's own options.
+  EXPECT_EQ(Quendle("-v").Out, version.Out);
+  EXPECT_EQ(Quendle("-h").Out, help.Out);
+  const TRun all = Quendle("--help-all");
+  EXPECT_EQ(all.Status, 0);
+  for (const char* option : {"--table", "--help-all", "--max-terms"})
+    EXPECT_NE(all.Out.find(option), std::string::npos) << option;
+  EXPECT_GT(all.Out.size(), help.Out.size());
 }
 
 } // namespace

@@ -45,6 +45,23 @@ if [ -n "$remarks" ]; then
 fi
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
+echo "== one identity"
+# The entry's name, StartupWMClass and Icon, the component's id and launchable
+# and the icons' names: one name, which tests/test_application.cpp holds the
+# program's application and desktop file name to.
+entry=$(echo "$contents"/usr/share/applications/*.desktop)
+id=$(basename "$entry" .desktop)
+metainfo=$contents/usr/share/metainfo/$id.metainfo.xml
+names=$(grep -E '^(StartupWMClass|Icon)=' "$entry" | sort
+  grep -oE '<(id|launchable)[^>]*>[^<]*' "$metainfo" | sed -E 's/<(id|launchable)[^>]*>/\1=/'
+  find "$contents/usr/share/icons" -type f -printf 'icon=%f\n' | sed -E 's/\.(png|svg)$//' | sort -u)
+expected=$(printf 'Icon=%s\nStartupWMClass=%s\nid=%s\nlaunchable=%s.desktop\nicon=%s' \
+  "$id" "$id" "$id" "$id" "$id")
+if [ "$names" != "$expected" ]; then
+  diff -u <(echo "$expected") <(echo "$names")
+  exit 1
+fi
+echo "$id"
 echo "== lintian"
 lintian --fail-on error,warning "$deb"
 

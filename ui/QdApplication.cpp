@@ -15,11 +15,13 @@ namespace qd {
 const QString ApplicationTitle = QStringLiteral("Логический калькулятор");
 
 TQuendleApplication::TQuendleApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(ApplicationTitle);
-  setApplicationDisplayName(ApplicationTitle);
-  // The .desktop file's name without ".desktop": on Wayland it is the
-  // window's app id, which picks the menu entry's icon and name.
+  // One identity for the desktop: the .desktop file's name without
+  // ".desktop" is the window's app id on Wayland, and the application name
+  // is the class of its WM_CLASS on X11; the shell matches either to the menu
+  // entry and its icon. People see the display name.
+  setApplicationName(QStringLiteral(QD_APP_ID));
   setDesktopFileName(QStringLiteral(QD_APP_ID));
+  setApplicationDisplayName(ApplicationTitle);
 }
 
 bool TQuendleApplication::notify(QObject* receiver, QEvent* event) {

@@ -190,8 +190,10 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
 } // namespace
 
 bool IsCommandLine(int argc, char* argv[]) {
+  // The short -h and -v that --help lists ask for the command line too.
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--", 2) == 0)
+    if (std::strncmp(argv[i], "--", 2) == 0 || std::strcmp(argv[i], "-h") == 0 ||
+        std::strcmp(argv[i], "-v") == 0)
       return true;
   return false;
 }
@@ -258,8 +260,11 @@ int RunCommandLine(int argc, char* argv[]) {
     Write(parser.helpText().toStdString());
     return Finish(0);
   }
+  if (parser.isSet("help-all"))
+    parser.process(QCoreApplication::arguments()); // prints Qt's options too, and exits
   if (parser.isSet("version")) {
-    Write("quendle " QD_VERSION "\n");
+    Write("quendle " QD_VERSION "\n"
+          "Лицензия GPL-3.0-or-later: GNU GPL версии 3 или любой более поздней версии.\n");
     return Finish(0);
   }
   const int modes = int{parser.isSet("table")} + int{parser.isSet("analyze")} +
