@@ -123,4 +123,19 @@ std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& na
   return report;
 }
 
+std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TNames& names,
+                                             const TReportOptions& options) {
+  TAnalysisReport report;
+  report.Variables = names;
+  TPhasedProgress progress(options.Control, PhaseCosts(f.VariableCount(), options.MinimizeBudget));
+  progress.Finish(phTable);
+  if (f.HasUndefined())
+    report.Undefined = std::make_shared<const TTruthVector>(f.Undefined);
+  if (!AddForms(report, f.Values, options, progress) ||
+      !AddMinimalForms(report, f.Values, options, progress))
+    return std::nullopt;
+  report.Function = std::make_shared<const TTruthVector>(f.Values);
+  return report;
+}
+
 } // namespace qd
