@@ -72,8 +72,13 @@ TNamesParse ParseNameList(const std::string& text) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t comma = std::min(text.find(',', from), text.size());
-    const std::string piece = text.substr(from, comma - from);
+    std::string piece = text.substr(from, comma - from);
     const std::int32_t end = start + Characters(piece);
+    // The span and the message name the name without the spaces around it.
+    const std::size_t first = std::min(piece.find_first_not_of(' '), piece.size());
+    const std::int32_t nameStart = start + static_cast<std::int32_t>(first);
+    piece = piece.substr(first, piece.find_last_not_of(' ') + 1 - first);
+    const std::int32_t nameEnd = nameStart + Characters(piece);
     TParseResult parsed = ParseExpression(piece, TWithEcho::No);
     const bool word = std::all_of(piece.begin(), piece.end(), [](char c) {
       return c == ' ' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -83,12 +88,12 @@ TNamesParse ParseNameList(const std::string& text) {
                                      "» — не имя переменной: имя пишется латинскими "
                                      "буквами и «_» и не совпадает со словами "
                                      "and, or, xor, not, equ, imp, true, false",
-                                 start, std::max(end, start + 1)};
+                                 nameStart, std::max(nameEnd, nameStart + 1)};
       return result;
     }
     if (std::find(result.Names.begin(), result.Names.end(), parsed.Names[0]) !=
         result.Names.end()) {
-      result.Error = TInputError{"Имя " + parsed.Names[0] + " названо дважды", start, end};
+      result.Error = TInputError{"Имя " + parsed.Names[0] + " названо дважды", nameStart, nameEnd};
       return result;
     }
     result.Names.push_back(parsed.Names[0]);
