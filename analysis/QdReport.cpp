@@ -61,7 +61,8 @@ bool AddForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptio
   return !options.Control.Stopped();
 }
 
-// Сокращённая and minimal forms; false when stopped.
+// Сокращённая and minimal forms, the minimal ones free on the undefined
+// rows when there are any; false when stopped.
 bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
                      TPhasedProgress& progress) {
   const TNames& names = report.Variables;
@@ -80,7 +81,8 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
     progress.Finish(phPrimes);
   }
   // A stopped report is thrown away: the minimisation need not finish its cover.
-  TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false};
+  TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false,
+                            report.Undefined.get()};
   const TMinimalForm dnf = MinimalDnf(f, minimize);
   if (options.Control.Stopped())
     return false;

@@ -269,6 +269,10 @@ TEST(CommandLine, FunctionByItsValues) {
                           "\"vector\": \"01101001\","),
             std::string::npos)
       << json.Out;
+  const TRun undefined = Quendle("--analyze --vector \"Σm(1,5) d(3,7)\" --json");
+  EXPECT_NE(undefined.Out.find("\"vector\": \"010-010-\""), std::string::npos) << undefined.Out;
+  EXPECT_NE(undefined.Out.find("\"min_dnf\": \"c\", \"min_cnf\": \"c\""), std::string::npos)
+      << undefined.Out;
   const TRun text = Quendle("--analyze --vector \"0110 1001\"");
   EXPECT_NE(text.Out.find("Вектор значений: f = (0110 1001), номер 105\n"), std::string::npos)
       << text.Out;

@@ -4,6 +4,8 @@
 // written back and passed through the truth table's writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <random>
 
 #include "analysis/QdFunctionValues.h"
@@ -196,6 +198,88 @@ TEST(FunctionValues, AnalysisOfValuesWritesTheVector) {
   EXPECT_NE(text.find("Вектор значений: f = (01-1 0110)\nНеопределённых строк: 1;"),
             std::string::npos)
       << text;
+}
+
+// The fewest terms, then literals, of any set of cubes inside allowed that
+// covers every row of needed: by trying, for the first row not covered,
+// each cube that holds it.
+std::pair<std::size_t, std::int32_t> SmallestCover(std::uint32_t allowed, std::uint32_t needed,
+                                                   std::int32_t n) {
+  std::vector<TCube> cubes;
+  const std::uint32_t full = (1u << n) - 1;
+  for (std::uint32_t care = 0; care <= full; ++care)
+    for (std::uint32_t value = care;; value = (value - 1) & care) {
+      std::uint32_t rows = 0;
+      for (std::uint32_t row = 0; row <= full; ++row)
+        rows |= TCube{care, value}.Contains(row) ? 1u << row : 0;
+      if ((rows & ~allowed) == 0)
+        cubes.push_back({care, value});
+      if (value == 0)
+        break;
+    }
+  std::pair<std::size_t, std::int32_t> best{99, 0};
+  std::vector<TCube> chosen;
+  auto search = [&](auto&& self, std::uint32_t left, std::int32_t literals) -> void {
+    if (left == 0) {
+      best = std::min(best, std::make_pair(chosen.size(), literals));
+      return;
+    }
+    if (chosen.size() + 1 > best.first)
+      return;
+    const auto row = static_cast<std::uint32_t>(std::countr_zero(left));
+    for (const TCube& cube : cubes) {
+      if (!cube.Contains(row))
+        continue;
+      std::uint32_t rows = 0;
+      for (std::uint32_t r = 0; r <= full; ++r)
+        rows |= cube.Contains(r) ? 1u << r : 0;
+      chosen.push_back(cube);
+      self(self, left & ~rows, literals + cube.Literals());
+      chosen.pop_back();
+    }
+  };
+  search(search, needed, 0);
+  return best;
+}
+
+std::int32_t LiteralCount(const TCubes& cubes) {
+  std::int32_t count = 0;
+  for (const TCube& cube : cubes)
+    count += cube.Literals();
+  return count;
+}
+
+// The analysis of values chooses the undefined rows freely for its minimal
+// ДНФ and КНФ: each is as small as the smallest form right on the defined
+// rows, found by trying every cover, and both are right there.
+TEST(FunctionValues, MinimalFormsUseUndefinedRows) {
+  std::mt19937 random(41);
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::int32_t n = 1 + trial % 4;
+    const TPartialFunction f = RandomFunction(random, n, true);
+    const auto report = AnalyzeValues(f, DefaultNames(n));
+    ASSERT_TRUE(report);
+    const auto ones = static_cast<std::uint32_t>(f.Values.Words[0]);
+    const auto undefined = static_cast<std::uint32_t>(f.Undefined.Words[0]);
+    const auto zeros = static_cast<std::uint32_t>(f.Values.ValidBits()) & ~ones & ~undefined;
+    const std::string name = VectorString(f);
+    const auto dnf = SmallestCover(ones | undefined, ones, n);
+    EXPECT_EQ(report->MinDnfTerms.size(), dnf.first) << name;
+    EXPECT_EQ(LiteralCount(report->MinDnfTerms), dnf.second) << name;
+    const auto cnf = SmallestCover(zeros | undefined, zeros, n);
+    EXPECT_EQ(report->MinCnfTerms.size(), cnf.first) << name;
+    EXPECT_EQ(LiteralCount(report->MinCnfTerms), cnf.second) << name;
+    for (std::uint32_t row = 0; row < (1u << n); ++row) {
+      if (undefined & (1u << row))
+        continue;
+      const bool value = (ones >> row) & 1;
+      const auto holds = [row](const TCube& cube) { return cube.Contains(row); };
+      EXPECT_EQ(std::any_of(report->MinDnfTerms.begin(), report->MinDnfTerms.end(), holds), value)
+          << name << " row " << row;
+      EXPECT_EQ(std::none_of(report->MinCnfTerms.begin(), report->MinCnfTerms.end(), holds), value)
+          << name << " row " << row;
+    }
+  }
 }
 
 } // namespace

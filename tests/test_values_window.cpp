@@ -88,6 +88,8 @@ TEST_F(ValuesWindowTest, UndefinedRowsAndCustomNames) {
   EXPECT_TRUE(dialog.Karnaugh()->Undefined(3));
   EXPECT_FALSE(dialog.Karnaugh()->Undefined(1));
   EXPECT_EQ(dialog.FormText(TFunctionDialog::fmSdnf), QStringLiteral("!p & q"));
+  EXPECT_EQ(dialog.FormText(TFunctionDialog::fmMinDnf), QStringLiteral("q"));
+  EXPECT_EQ(dialog.FormText(TFunctionDialog::fmMinCnf), QStringLiteral("q"));
   dialog.CustomNames()->setText(QStringLiteral("p, or"));
   EXPECT_TRUE(dialog.Message().startsWith(QStringLiteral("в именах, символы 4–5: «or»")))
       << dialog.Message().toStdString();
