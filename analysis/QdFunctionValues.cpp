@@ -276,7 +276,7 @@ bool TValuesReader::ReadPlain(std::size_t i) {
     i = j;
   }
   if (tokens.empty())
-    return Fail("Функция не задана: между скобками пусто", 1, FEnd);
+    return Fail("Функция не задана: значений нет", 1, FEnd);
   const bool numbers =
       !onlyValues || (FN && !anyUndefined && allSingle && values.size() != (std::size_t{1} << *FN));
   if (!numbers)
