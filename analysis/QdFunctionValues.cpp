@@ -104,7 +104,7 @@ private:
   bool ReadList(std::size_t& i, std::vector<TToken>& numbers);
   bool ReadNumberForm(std::size_t i);
   bool ReadPlain(std::size_t i);
-  bool ReadVector(const std::vector<TToken>& values);
+  bool ReadVector(const std::vector<TChar>& values);
   bool SetRows(const std::vector<TToken>& ones, const std::vector<TToken>& undefined);
   bool SetNumber(const TToken& number);
 
@@ -247,7 +247,8 @@ bool TValuesReader::ReadPlain(std::size_t i) {
     ++i;
     --last;
   }
-  std::vector<TToken> tokens, values;
+  std::vector<TToken> tokens;
+  std::vector<TChar> values;
   bool onlyValues = true, allSingle = true, anyUndefined = false;
   while (i < last) {
     const char32_t c = FChars[i].Code;
@@ -268,8 +269,7 @@ bool TValuesReader::ReadPlain(std::size_t i) {
     for (std::size_t k = i; k < j; ++k) {
       onlyValues = onlyValues && IsValue(FChars[k].Code);
       anyUndefined = anyUndefined || !IsDigit(FChars[k].Code);
-      values.push_back({std::string(1, static_cast<char>(FChars[k].Code)), FChars[k].Position,
-                        FChars[k].Position + 1});
+      values.push_back(FChars[k]);
     }
     allSingle = allSingle && j == i + 1;
     tokens.push_back(std::move(token));
@@ -299,7 +299,7 @@ std::string LengthChoice(std::size_t count) {
   return text;
 }
 
-bool TValuesReader::ReadVector(const std::vector<TToken>& values) {
+bool TValuesReader::ReadVector(const std::vector<TChar>& values) {
   FResult.Form = TValuesForm::Vector;
   const std::size_t count = values.size();
   const std::size_t wanted =
@@ -310,13 +310,14 @@ bool TValuesReader::ReadVector(const std::vector<TToken>& values) {
                  " значений, а в векторе " + std::to_string(count)
            : "В векторе " + std::to_string(count) +
                  " значений, а длина вектора — степень двойки: " + LengthChoice(count);
+    const std::int32_t end = values.back().Position + 1;
     if (count > wanted) // the values past the table
-      return Fail(message, values[wanted].Start, values.back().End);
-    return Fail(message, values.back().End, values.back().End + 1);
+      return Fail(message, values[wanted].Position, end);
+    return Fail(message, end, end + 1);
   }
   FResult.Function = TPartialFunction(static_cast<std::int32_t>(std::countr_zero(count)));
   for (std::size_t row = 0; row < count; ++row) {
-    const char c = values[row].Text[0];
+    const char32_t c = values[row].Code;
     if (c == '1')
       FResult.Function.Values.SetRow(row, true);
     else if (c != '0')

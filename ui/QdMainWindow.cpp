@@ -275,6 +275,7 @@ void TMainWindow::CreateMenus() {
   a.Formula = menuBar()->addMenu(QStringLiteral("&Формула"));
   a.Examples = a.Formula->addMenu(QStringLiteral("&Примеры"));
   CreateExamples();
+  a.Formula->addSeparator();
   a.FunctionByValues = a.Formula->addAction(QStringLiteral("&Функция по значениям…"));
   a.FunctionByValues->setShortcut(Qt::CTRL | Qt::Key_U);
   connect(a.FunctionByValues, &QAction::triggered, this, &TMainWindow::ShowFunctionDialog);
