@@ -99,7 +99,7 @@ QWidget* TFunctionDialog::BuildInput() {
   FCustomNames->setPlaceholderText(QStringLiteral("p, q, r"));
   FCustomNames->setEnabled(false);
   options->addWidget(FCustomNames, 1);
-  form->addRow(QStringLiteral("&Переменных:"), options);
+  form->addRow(QStringLiteral("Переменных:"), options);
   connect(FInput, &QLineEdit::textChanged, this, &TFunctionDialog::Reread);
   connect(FCount, &QSpinBox::valueChanged, this, &TFunctionDialog::Reread);
   connect(FCustomNames, &QLineEdit::textChanged, this, &TFunctionDialog::Reread);
