@@ -232,6 +232,17 @@ template <class TVisit> void ForCubeWords(const TCube& cube, std::int32_t n, TVi
   } while (subset != 0);
 }
 
+// Whether the cube takes in a row of f.
+bool Meets(const TCube& cube, const TTruthVector& f) {
+  const std::uint64_t mask = LowMask(cube, f);
+  bool meets = false;
+  ForCubeWords(cube, f.VariableCount, [&](std::size_t w) {
+    meets = (f.Words[w] & mask) != 0;
+    return !meets;
+  });
+  return meets;
+}
+
 bool Inside(const TCube& cube, const TTruthVector& f) {
   const std::uint64_t mask = LowMask(cube, f);
   bool inside = true;
@@ -250,10 +261,11 @@ bool Inside(const TCube& cube, const TTruthVector& f) {
 // can take most of the time, when they start many cubes), from a given start.
 class TExpander {
 public:
-  TExpander(const TTruthVector& f, std::uint64_t trueRows, TLimit& limit, bool abandon,
-            double progressFrom)
-      : F(f), FTrueRows(static_cast<double>(trueRows)), FLimit(limit), FAbandon(abandon),
-        FProgressFrom(progressFrom) {}
+  // Cubes grow inside upper and cover the rows of on.
+  TExpander(const TTruthVector& upper, const TTruthVector& on, std::uint64_t trueRows,
+            TLimit& limit, bool abandon, double progressFrom)
+      : F(upper), On(on), FTrueRows(static_cast<double>(trueRows)), FLimit(limit),
+        FAbandon(abandon), FProgressFrom(progressFrom) {}
 
   // Empty when given up.
   TCubes Cover() {
@@ -261,7 +273,7 @@ public:
       return {};
     const std::uint32_t all = (std::uint32_t{1} << F.VariableCount) - 1;
     for (std::size_t w = 0; w < F.Words.size(); ++w)
-      for (std::uint64_t open = F.Words[w]; (open &= ~FCovered[w]) != 0;) {
+      for (std::uint64_t open = On.Words[w]; (open &= ~FCovered[w]) != 0;) {
         TCube cube{all, static_cast<std::uint32_t>((w << 6) | std::countr_zero(open))};
         Grow(cube);
         if (GivenUp())
@@ -292,7 +304,7 @@ private:
   void Mark(const TCube& cube) {
     const std::uint64_t mask = LowMask(cube, F);
     ForCubeWords(cube, F.VariableCount, [&](std::size_t w) {
-      if (const std::uint64_t fresh = mask & ~FCovered[w]) {
+      if (const std::uint64_t fresh = mask & On.Words[w] & ~FCovered[w]) {
         FCovered[w] |= fresh;
         FCoveredRows += static_cast<std::uint64_t>(std::popcount(fresh));
       }
@@ -300,10 +312,11 @@ private:
     });
   }
 
+  // The rows of on in the cube.
   template <class TVisit> void ForRows(const TCube& cube, TVisit&& visit) {
     const std::uint64_t mask = LowMask(cube, F);
     ForCubeWords(cube, F.VariableCount, [&](std::size_t w) {
-      for (std::uint64_t bits = mask; bits != 0; bits &= bits - 1)
+      for (std::uint64_t bits = mask & On.Words[w]; bits != 0; bits &= bits - 1)
         visit((w << 6) | static_cast<std::size_t>(std::countr_zero(bits)));
       return true;
     });
@@ -324,6 +337,7 @@ private:
   }
 
   const TTruthVector& F;
+  const TTruthVector& On;
   const double FTrueRows;
   TLimit& FLimit;
   const bool FAbandon;
@@ -359,7 +373,7 @@ void AndNot(TWords& a, const TWords& b) {
     a[w] &= ~b[w];
 }
 
-// The true rows of f against the primes that cover them.
+// The rows of f to cover against the primes that cover them.
 struct TCoverMatrix {
   std::size_t Rows = 0;
   std::size_t Columns = 0;
@@ -382,11 +396,14 @@ struct TCoverMatrix {
       const std::uint32_t free = ~prime.Care & static_cast<std::uint32_t>(f.RowCount() - 1);
       std::uint32_t subset = 0;
       do {
-        const auto row = static_cast<std::size_t>(rowOf[prime.Value | subset]);
+        const std::int32_t at = rowOf[prime.Value | subset];
+        subset = (subset - free) & free;
+        if (at < 0)
+          continue; // an undefined row
+        const auto row = static_cast<std::size_t>(at);
         Set(ColumnRows[c], row);
         RowColumns[row].push_back(static_cast<std::int32_t>(c));
-        ColumnRowList[c].push_back(static_cast<std::int32_t>(row));
-        subset = (subset - free) & free;
+        ColumnRowList[c].push_back(at);
       } while (subset != 0);
     }
   }
@@ -989,25 +1006,44 @@ TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& co
   return search;
 }
 
-TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options) {
-  const std::uint64_t trueRows = CountTrue(f);
+namespace {
+
+// The defined true rows (on) and the rows a term may take in (upper): both f
+// itself when no row is undefined.
+struct TCoverTask {
+  const TTruthVector& Upper;
+  const TTruthVector& On;
+};
+
+TTruthVector Combined(const TTruthVector& f, const TTruthVector& undefined, bool takeIn) {
+  TTruthVector out(f.VariableCount);
+  for (std::size_t w = 0; w < f.Words.size(); ++w)
+    out.Words[w] = takeIn ? f.Words[w] | undefined.Words[w] : f.Words[w] & ~undefined.Words[w];
+  return out;
+}
+
+TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& options) {
+  const std::uint64_t trueRows = CountTrue(task.On);
   if (trueRows == 0)
     return {{}, true};
-  if (trueRows == f.RowCount())
+  if (CountTrue(task.Upper) == task.Upper.RowCount())
     return {{TCube{}}, true};
+  const std::int32_t n = task.On.VariableCount;
   std::optional<std::chrono::milliseconds> budget;
-  if (f.VariableCount > 10)
+  if (n > 10)
     budget = options.Budget;
   TLimit limit(options.Control, budget);
   const bool abandon = !options.CompleteWhenStopped;
-  if (f.VariableCount <= MaxPrimeVariables) {
-    TPrimeFinder finder(f, limit, MaxPrimes);
+  if (n <= MaxPrimeVariables) {
+    TPrimeFinder finder(task.Upper, limit, MaxPrimes);
     const bool complete = finder.Run();
     if (abandon && limit.Stopped())
       return {};
-    const TCubes& primes = finder.Primes;
+    TCubes& primes = finder.Primes;
+    // Primes made of undefined rows only would cover nothing.
+    std::erase_if(primes, [&](const TCube& prime) { return !Meets(prime, task.On); });
     if (complete && primes.size() * ((trueRows + 63) / 64) <= MaxMatrixWords) {
-      const TCoverMatrix matrix(f, primes);
+      const TCoverMatrix matrix(task.On, primes);
       TCoverSolver solver(matrix, limit);
       bool exact = false;
       TCubes terms;
@@ -1017,8 +1053,18 @@ TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options) 
     }
   }
   // Up to 20 variables the cover follows a search that spent its budget.
-  const double from = f.VariableCount <= MaxPrimeVariables && budget ? BudgetShare : 0;
-  return Sorted(TExpander(f, trueRows, limit, abandon, from).Cover(), false);
+  const double from = n <= MaxPrimeVariables && budget ? BudgetShare : 0;
+  return Sorted(TExpander(task.Upper, task.On, trueRows, limit, abandon, from).Cover(), false);
+}
+
+} // namespace
+
+TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options) {
+  if (!options.Undefined)
+    return CoverMinimally({f, f}, options);
+  const TTruthVector upper = Combined(f, *options.Undefined, true);
+  const TTruthVector on = Combined(f, *options.Undefined, false);
+  return CoverMinimally({upper, on}, options);
 }
 
 TMinimalForm MinimalCnf(const TTruthVector& f, const TMinimizeOptions& options) {

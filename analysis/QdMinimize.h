@@ -51,6 +51,10 @@ struct TMinimizeOptions {
   // budget spent, or past 20 variables the share of the table covered.
   TWorkControl Control;
   bool CompleteWhenStopped = true;
+  // Rows where the function is undefined (same variable count), or none:
+  // terms may take them in, and the form need only be right on the other
+  // rows (a ДНФ covers the defined true rows, a КНФ the defined false ones).
+  const TTruthVector* Undefined = nullptr;
 };
 
 struct TMinimalForm {

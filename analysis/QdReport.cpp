@@ -61,7 +61,8 @@ bool AddForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptio
   return !options.Control.Stopped();
 }
 
-// Сокращённая and minimal forms; false when stopped.
+// Сокращённая and minimal forms, the minimal ones free on the undefined
+// rows when there are any; false when stopped.
 bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
                      TPhasedProgress& progress) {
   const TNames& names = report.Variables;
@@ -80,7 +81,8 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
     progress.Finish(phPrimes);
   }
   // A stopped report is thrown away: the minimisation need not finish its cover.
-  TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false};
+  TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false,
+                            report.Undefined.get()};
   const TMinimalForm dnf = MinimalDnf(f, minimize);
   if (options.Control.Stopped())
     return false;
@@ -120,6 +122,21 @@ std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& na
   if (!AddForms(report, *f, options, progress) || !AddMinimalForms(report, *f, options, progress))
     return std::nullopt;
   report.Function = std::make_shared<const TTruthVector>(std::move(*f));
+  return report;
+}
+
+std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TNames& names,
+                                             const TReportOptions& options) {
+  TAnalysisReport report;
+  report.Variables = names;
+  TPhasedProgress progress(options.Control, PhaseCosts(f.VariableCount(), options.MinimizeBudget));
+  progress.Finish(phTable);
+  if (f.HasUndefined())
+    report.Undefined = std::make_shared<const TTruthVector>(f.Undefined);
+  if (!AddForms(report, f.Values, options, progress) ||
+      !AddMinimalForms(report, f.Values, options, progress))
+    return std::nullopt;
+  report.Function = std::make_shared<const TTruthVector>(f.Values);
   return report;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/QdClassify.h"
+#include "analysis/QdFunctionValues.h"
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdPost.h"
 #include "analysis/QdSat.h"
@@ -42,10 +43,17 @@ struct TAnalysisReport {
   std::shared_ptr<const TTruthVector> Function;     // the table all of it was read from
   bool MinExact = true;
   std::array<TPostMembership, 5> Post;
+  // The rows given no value, when the function came by its values with
+  // some: everything but the minimal forms reads them as 0; the minimal
+  // forms choose each freely.
+  std::shared_ptr<const TTruthVector> Undefined;
 };
 
 // Empty when stopped.
 std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& names,
                                        const TReportOptions& options = {});
+// The same for a function given by its values.
+std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TNames& names,
+                                             const TReportOptions& options = {});
 
 } // namespace qd

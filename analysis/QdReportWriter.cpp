@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/QdReportWriter.h"
 
+#include <bit>
+
 #include "analysis/QdJson.h"
 #include "analysis/QdNumerals.h"
 
@@ -57,6 +59,41 @@ std::string ReducedDnfFoundJson(const TAnalysisReport& report) {
 
 std::string JsonBool(bool value) { return value ? "true" : "false"; }
 
+TPartialFunction ReportedFunction(const TAnalysisReport& report) {
+  TPartialFunction f(report.Function->VariableCount);
+  f.Values = *report.Function;
+  if (report.Undefined)
+    f.Undefined = *report.Undefined;
+  return f;
+}
+
+// "Вектор значений: f = (0110 1001), номер 105", and how undefined rows are read.
+std::string VectorLines(const TAnalysisReport& report) {
+  if (!report.Function || report.Function->VariableCount > MaxWrittenVectorVariables)
+    return {};
+  const TPartialFunction f = ReportedFunction(report);
+  std::string text = "Вектор значений: " + VectorLine(f);
+  const auto number = report.Undefined ? std::nullopt : FunctionNumber(f.Values);
+  if (number)
+    text += ", номер " + *number;
+  text += "\n";
+  if (report.Undefined) {
+    std::uint64_t count = 0;
+    for (const std::uint64_t word : report.Undefined->Words)
+      count += static_cast<std::uint64_t>(std::popcount(word));
+    text += "Неопределённых строк: " + Grouped(count) +
+            "; минимальные ДНФ и КНФ доопределяют их как выгоднее, остальное считает их "
+            "ложными\n";
+  }
+  return text;
+}
+
+std::string VectorJson(const TAnalysisReport& report) {
+  if (!report.Function || report.Function->VariableCount > MaxWrittenVectorVariables)
+    return "null";
+  return JsonString(VectorString(ReportedFunction(report)));
+}
+
 std::string JsonNames(const TNames& names) {
   std::string text = "[";
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -96,6 +133,7 @@ std::string ReportText(const TAnalysisReport& report) {
   const TClassification& c = report.Classification;
   text += "Формула: " + std::string(ClassText(c.Class)) + "\n";
   text += "Истинных строк: " + Grouped(c.TrueRows) + " из " + Grouped(c.RowCount) + "\n";
+  text += VectorLines(report);
   if (c.FirstTrue)
     text += "Первая истинная строка: " +
             Assignment(RowValues(*c.FirstTrue, static_cast<std::int32_t>(names.size())), names) +
@@ -127,7 +165,8 @@ std::string ReportJson(const TAnalysisReport& report) {
   std::string json = "{\"variables\": " + JsonNames(names);
   if (!report.ByTable) {
     const TSatClassification& sat = *report.BySat;
-    json += ", \"rows\": null, \"true_rows\": null, \"class\": " + JsonString(ClassKey(sat.Class)) +
+    json += ", \"rows\": null, \"true_rows\": null, \"vector\": null, \"class\": " +
+            JsonString(ClassKey(sat.Class)) +
             ", \"sdnf\": null, \"sknf\": null, \"reduced_dnf\": null, \"min_dnf\": null, "
             "\"min_cnf\": null, \"min_exact\": false, \"zhegalkin\": null, \"post\": null, "
             "\"method\": \"sat\", \"example_true\": " +
@@ -137,7 +176,7 @@ std::string ReportJson(const TAnalysisReport& report) {
   }
   const TClassification& c = report.Classification;
   json += ", \"rows\": " + std::to_string(c.RowCount) +
-          ", \"true_rows\": " + std::to_string(c.TrueRows) +
+          ", \"true_rows\": " + std::to_string(c.TrueRows) + ", \"vector\": " + VectorJson(report) +
           ", \"class\": " + JsonString(ClassKey(c.Class)) + ", \"sdnf\": " + JsonForm(report.Sdnf) +
           ", \"sknf\": " + JsonForm(report.Sknf) +
           ", \"reduced_dnf\": " + JsonForm(report.ReducedDnf) + ReducedDnfFoundJson(report) +
@@ -200,6 +239,61 @@ std::string ComparisonJson(const TComparison& comparison) {
   json += std::string(", \"method\": ") +
           (comparison.Method == TCompareMethod::Table ? "\"table\"" : "\"sat\"") + "}\n";
   return json;
+}
+
+std::string BasisText(const std::vector<std::size_t>& basis) {
+  std::string text = "{";
+  for (std::size_t k = 0; k < basis.size(); ++k)
+    text += (k > 0 ? ", f" : "f") + std::to_string(basis[k] + 1);
+  return text + "}";
+}
+
+std::string CompletenessText(const TCompleteness& completeness,
+                             const std::vector<std::string>& functions) {
+  std::string text;
+  for (std::size_t i = 0; i < completeness.Classes.size(); ++i) {
+    text += "f" + std::to_string(i + 1) + " = " + functions[i] + ":";
+    for (std::size_t c = 0; c < 5; ++c)
+      text +=
+          "  " + std::string(PostClassNames[c]) + (completeness.Classes[i][c].Member ? " ✓" : " ✗");
+    text += "\n";
+  }
+  // "Система полна", "Система не полна: …"
+  text += "Система " +
+          (completeness.Complete ? std::string("полна") : CompletenessVerdict(completeness)) + "\n";
+  if (!completeness.Complete)
+    return text;
+  text += "Базисы:";
+  for (const auto& basis : completeness.Bases)
+    text += " " + BasisText(basis);
+  if (completeness.BasisCount > completeness.Bases.size())
+    text += " … (всего " + Grouped(completeness.BasisCount) + ")";
+  return text + "\n";
+}
+
+std::string CompletenessJson(const TCompleteness& completeness) {
+  std::string json = "{\"functions\": [";
+  for (std::size_t i = 0; i < completeness.Classes.size(); ++i) {
+    json += i > 0 ? ", {" : "{";
+    for (std::size_t c = 0; c < 5; ++c)
+      json += (c > 0 ? ", " : "") + JsonString(PostClassNames[c]) + ": " +
+              JsonBool(completeness.Classes[i][c].Member);
+    json += "}";
+  }
+  json += "], \"complete\": " + JsonBool(completeness.Complete) + ", \"closed_in\": [";
+  for (std::size_t k = 0; k < completeness.ClosedIn.size(); ++k)
+    json += (k > 0 ? ", " : "") + JsonString(PostClassNames[completeness.ClosedIn[k]]);
+  json += "], \"bases\": [";
+  for (std::size_t b = 0; b < completeness.Bases.size(); ++b) {
+    json += b > 0 ? ", [" : "[";
+    for (std::size_t k = 0; k < completeness.Bases[b].size(); ++k)
+      json += (k > 0 ? ", " : "") + std::to_string(completeness.Bases[b][k]);
+    json += "]";
+  }
+  json += "]";
+  if (completeness.BasisCount > completeness.Bases.size())
+    json += ", \"bases_total\": " + std::to_string(completeness.BasisCount);
+  return json + "}\n";
 }
 
 } // namespace qd

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "analysis/QdCompleteness.h"
 #include "analysis/QdEquivalence.h"
 #include "analysis/QdReport.h"
 
@@ -21,5 +22,13 @@ std::string ReducedDnfMissing(std::uint64_t found);
 
 std::string ComparisonText(const TComparison& comparison);
 std::string ComparisonJson(const TComparison& comparison);
+
+// A system's Post table, verdict and bases; functions are the texts the
+// functions were given as, named f1, f2, … in the bases.
+std::string CompletenessText(const TCompleteness& completeness,
+                             const std::vector<std::string>& functions);
+std::string CompletenessJson(const TCompleteness& completeness);
+// "{f1, f3}"
+std::string BasisText(const std::vector<std::size_t>& basis);
 
 } // namespace qd

@@ -121,18 +121,20 @@ std::string Header(const TNames& names, TTableFormat format, std::vector<std::si
   return out;
 }
 
-} // namespace
+// Writes words [firstWord, firstWord + out.size()) of a column of values.
+using TWordSource = std::function<void(std::uint64_t firstWord, std::span<std::uint64_t> out)>;
 
-bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTableFormat format,
-                     const TTextSink& sink, const TWorkControl& control,
-                     const TTableWriteOptions& options) {
+// The table of n variables whose values come from values; the rows set in
+// undefined, when given, have no value ("-", null in JSON).
+bool WriteTable(std::int32_t n, const TWordSource& values, const TWordSource* undefined,
+                const TNames& names, TTableFormat format, const TTextSink& sink,
+                const TWorkControl& control, const TTableWriteOptions& options) {
   std::vector<std::size_t> widths;
   std::string buffer = Header(names, format, widths);
   const TRowShape shape = RowShape(format);
   const bool json = format == TTableFormat::Json;
   const std::string_view trueWord = json ? "1" : options.TrueWord;
   const std::string_view falseWord = json ? "0" : options.FalseWord;
-  const std::int32_t n = program.ColumnCount();
   const std::uint64_t rows = std::uint64_t{1} << n;
   const std::uint64_t first = std::min(options.FirstRow, rows);
   const std::uint64_t last = first + std::min(options.RowCount.value_or(rows), rows - first);
@@ -140,7 +142,7 @@ bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTab
   constexpr std::size_t FlushBytes = 1 << 16;
   constexpr std::size_t BlockWords = 64; // 4096 rows evaluated at a time
   constexpr std::uint64_t BlockRows = BlockWords * 64;
-  std::vector<std::uint64_t> values(BlockWords);
+  std::vector<std::uint64_t> block(BlockWords), gaps(BlockWords);
   for (std::uint64_t row = first; row < last; ++row) {
     if (row == first || (row & (BlockRows - 1)) == 0) {
       if (control.Stopped())
@@ -150,7 +152,9 @@ bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTab
       const std::uint64_t word = (row & ~(BlockRows - 1)) >> 6;
       const std::size_t count =
           static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, totalWords - word));
-      program.Evaluate(word, std::span(values).first(count));
+      values(word, std::span(block).first(count));
+      if (undefined != nullptr)
+        (*undefined)(word, std::span(gaps).first(count));
     }
     if (json && row > first)
       buffer += ", ";
@@ -158,9 +162,10 @@ bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTab
     for (std::int32_t i = 0; i <= n; ++i) {
       if (i > 0)
         buffer += shape.Separator;
-      const bool value = i < n ? (row >> (n - 1 - i)) & 1
-                               : (values[(row >> 6) & (BlockWords - 1)] >> (row & 63)) & 1;
-      const std::string_view word = value ? trueWord : falseWord;
+      const std::size_t at = (row >> 6) & (BlockWords - 1);
+      const bool value = i < n ? (row >> (n - 1 - i)) & 1 : (block[at] >> (row & 63)) & 1;
+      const bool gap = i == n && undefined != nullptr && ((gaps[at] >> (row & 63)) & 1);
+      const std::string_view word = gap ? (json ? "null" : "-") : value ? trueWord : falseWord;
       if (format == TTableFormat::Text && i < n)
         buffer.append(widths[static_cast<std::size_t>(i)] -
                           std::min(word.size(), widths[static_cast<std::size_t>(i)]),
@@ -181,6 +186,29 @@ bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTab
   else if (format == TTableFormat::Html)
     buffer += "</table>\n";
   return sink(buffer);
+}
+
+} // namespace
+
+bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTableFormat format,
+                     const TTextSink& sink, const TWorkControl& control,
+                     const TTableWriteOptions& options) {
+  const TWordSource values = [&program](std::uint64_t first, std::span<std::uint64_t> out) {
+    program.Evaluate(first, out);
+  };
+  return WriteTable(program.ColumnCount(), values, nullptr, names, format, sink, control, options);
+}
+
+bool WriteTruthTable(const TPartialFunction& f, const TNames& names, TTableFormat format,
+                     const TTextSink& sink, const TWorkControl& control,
+                     const TTableWriteOptions& options) {
+  auto copy = [](const TTruthVector& from) {
+    return [&from](std::uint64_t first, std::span<std::uint64_t> out) {
+      std::copy_n(from.Words.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+    };
+  };
+  const TWordSource values = copy(f.Values), undefined = copy(f.Undefined);
+  return WriteTable(f.VariableCount(), values, &undefined, names, format, sink, control, options);
 }
 
 } // namespace qd

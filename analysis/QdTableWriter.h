@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/QdFunctionValues.h"
 #include "analysis/QdTruthVector.h"
 
 namespace qd {
@@ -36,6 +37,11 @@ struct TTableWriteOptions {
 // Writes the header, the rows asked for and the footer, reporting progress
 // through control. False when the sink refused more or the work was stopped.
 bool WriteTruthTable(const TBitSlicedProgram& program, const TNames& names, TTableFormat format,
+                     const TTextSink& sink, const TWorkControl& control = {},
+                     const TTableWriteOptions& options = {});
+// The table of a function given by its values: an undefined row's value is
+// "-" (null in JSON).
+bool WriteTruthTable(const TPartialFunction& f, const TNames& names, TTableFormat format,
                      const TTextSink& sink, const TWorkControl& control = {},
                      const TTableWriteOptions& options = {});
 

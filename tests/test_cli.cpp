@@ -36,8 +36,9 @@ TEST(CommandLine, AnalyzeJson) {
   const TRun run = Quendle("--analyze \"a -> b\" --json");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out,
-            "{\"variables\": [\"a\", \"b\"], \"rows\": 4, \"true_rows\": 3, \"class\": "
-            "\"contingent\", \"sdnf\": \"!a & !b | !a & b | a & b\", \"sknf\": \"!a | b\", "
+            "{\"variables\": [\"a\", \"b\"], \"rows\": 4, \"true_rows\": 3, \"vector\": "
+            "\"1101\", \"class\": \"contingent\", \"sdnf\": \"!a & !b | !a & b | a & b\", "
+            "\"sknf\": \"!a | b\", "
             "\"reduced_dnf\": \"!a | b\", \"min_dnf\": \"!a | b\", \"min_cnf\": \"!a | b\", "
             "\"min_exact\": true, \"zhegalkin\": \"1 xor a xor a & b\", \"post\": {\"T0\": false, "
             "\"T1\": true, \"S\": false, \"M\": false, \"L\": false}, \"post_witness\": {\"T0\": "
@@ -242,10 +243,89 @@ TEST(CommandLine, PicturesWithoutADisplay) {
   EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
+// A function by its values in place of EXPR: its table with undefined rows
+// marked, and its analysis with the vector in the JSON.
+TEST(CommandLine, FunctionByItsValues) {
+  const struct {
+    const char* Arguments;
+    const char* Out;
+  } cases[] = {
+      {"--table --vector \"01-1\"", "a b Результат\n0 0 0\n0 1 1\n1 0 -\n1 1 1\n"},
+      {"--table --vector \"Σm(1,2)\" --names p,q --format csv",
+       "p,q,Результат\n0,0,0\n0,1,1\n1,0,1\n1,1,0\n"},
+      {"--table --vector \"№6\" --names x,y --json",
+       "{\"variables\": [\"x\", \"y\"], \"rows\": [[0, 0, 0], [0, 1, 1], [1, 0, 1], [1, 1, 0]]}\n"},
+      {"--table --vector \"*1\" --json",
+       "{\"variables\": [\"a\"], \"rows\": [[0, null], [1, 1]]}\n"},
+      {"--table --vector - <<< \"f = (10)\"", "a Результат\n0 1\n1 0\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Quendle(c.Arguments);
+    EXPECT_EQ(run.Status, 0) << c.Arguments;
+    EXPECT_EQ(run.Out, c.Out) << c.Arguments;
+  }
+  const TRun json = Quendle("--analyze --vector \"0110 1001\" --json");
+  EXPECT_NE(json.Out.find("\"variables\": [\"a\", \"b\", \"c\"], \"rows\": 8, \"true_rows\": 4, "
+                          "\"vector\": \"01101001\","),
+            std::string::npos)
+      << json.Out;
+  const TRun undefined = Quendle("--analyze --vector \"Σm(1,5) d(3,7)\" --json");
+  EXPECT_NE(undefined.Out.find("\"vector\": \"010-010-\""), std::string::npos) << undefined.Out;
+  EXPECT_NE(undefined.Out.find("\"min_dnf\": \"c\", \"min_cnf\": \"c\""), std::string::npos)
+      << undefined.Out;
+  const TRun text = Quendle("--analyze --vector \"0110 1001\"");
+  EXPECT_NE(text.Out.find("Вектор значений: f = (0110 1001), номер 105\n"), std::string::npos)
+      << text.Out;
+}
+
+TEST(CommandLine, CompletenessOfASystem) {
+  const TRun complete = Quendle("--complete \"a & b\" \"!a\" 0111 --json");
+  EXPECT_EQ(complete.Status, 0);
+  EXPECT_EQ(complete.Out,
+            "{\"functions\": [{\"T0\": true, \"T1\": true, \"S\": false, \"M\": true, \"L\": "
+            "false}, {\"T0\": false, \"T1\": false, \"S\": true, \"M\": false, \"L\": true}, "
+            "{\"T0\": true, \"T1\": true, \"S\": false, \"M\": true, \"L\": false}], "
+            "\"complete\": true, \"closed_in\": [], \"bases\": [[0, 1], [1, 2]]}\n");
+  const TRun monotone = Quendle("--complete \"a & b\" \"a | b\"");
+  EXPECT_EQ(monotone.Status, 1);
+  EXPECT_NE(monotone.Out.find("Система не полна: все функции лежат в классах T0, T1, M\n"),
+            std::string::npos)
+      << monotone.Out;
+  const TRun sheffer = Quendle("--complete \"!(a & b)\"");
+  EXPECT_EQ(sheffer.Status, 0);
+  EXPECT_NE(sheffer.Out.find("Система полна\nБазисы: {f1}\n"), std::string::npos) << sheffer.Out;
+}
+
+TEST(CommandLine, ValuesErrorsAndUsage) {
+  const struct {
+    const char* Arguments;
+    const char* Message; // part of standard error
+  } cases[] = {
+      {"--analyze --vector 011", "ошибка в --vector (символ 3): В векторе 3 значений"},
+      {"--table --vector 0110 --names a,b,c", "ошибка в --vector (символ 5): Для n = 3 нужно 8"},
+      {"--table --vector 0110 --names a,not", "ошибка в --names (символы 3–5): «not» — не имя"},
+      {"--table --vector 0110 --names a,A", "ошибка в --names (символ 3): Имя a названо дважды"},
+      {"--table --vector 105", "Номер функции 105 задаётся вместе с числом переменных n"},
+      {"--table --vector 0110 a", "--vector задаёт функцию вместо выражения"},
+      {"--equiv --vector 0110 a b", "--vector работает с --table и --analyze"},
+      {"--table a --names a", "--names задаёт имена для --vector"},
+      {"--complete", "--complete ждёт хотя бы одну функцию"},
+      {"--complete a 01-1", "ошибка в функции 2 (символ 3): В системе у функции не может быть"},
+      {"--complete \"a &\"", "ошибка в функции 1 (символ 4): Ожидается операнд"},
+      {"--complete \"Σm(1,x)\"", "ошибка в функции 1 (символ 6): Недопустимый символ «x»"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Quendle(c.Arguments, true);
+    EXPECT_EQ(run.Status, 2) << c.Arguments;
+    EXPECT_NE(run.Out.find(c.Message), std::string::npos) << c.Arguments << ": " << run.Out;
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   const TRun help = Quendle("--help");
   EXPECT_EQ(help.Status, 0);
-  for (const char* option : {"--table", "--analyze", "--equiv", "--format", "--json"})
+  for (const char* option : {"--table", "--analyze", "--equiv", "--format", "--json", "--vector",
+                             "--names", "--complete"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   const TRun version = Quendle("--version");
   EXPECT_EQ(version.Status, 0);

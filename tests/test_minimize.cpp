@@ -165,15 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TRandomCase{"EightDense", 8, 11, 0.85}, TRandomCase{"EightSparse", 8, 12, 0.1}),
     [](const testing::TestParamInfo<TRandomCase>& info) { return info.param.Name; });
 
-// The least (terms, literals) of any cover of f by implicants, by plain
-// search: the first row not yet covered must lie in some chosen implicant.
+// The least (terms, literals) of any cover of the rows of on by implicants
+// of upper (f for both when no row is undefined), by plain search: the first
+// row not yet covered must lie in some chosen implicant.
 class TBruteCover {
 public:
-  explicit TBruteCover(const TTruthVector& f) : F(f) {
-    for (const TCube& cube : AllCubes(f.VariableCount))
-      if (Implicant(cube, f))
+  explicit TBruteCover(const TTruthVector& f) : TBruteCover(f, f) {}
+  TBruteCover(const TTruthVector& upper, const TTruthVector& on) : F(on) {
+    for (const TCube& cube : AllCubes(upper.VariableCount))
+      if (Implicant(cube, upper))
         FImplicants.push_back(cube);
-    std::vector<bool> covered(f.RowCount());
+    std::vector<bool> covered(on.RowCount());
     Search(covered, 0, 0);
   }
   std::int32_t Terms = 1 << 20, LiteralCount = 0;
@@ -243,6 +245,53 @@ TEST(MinimizeExhaustive, FourVariableFunctionsHaveNoSmallerCover) {
     TTruthVector f(4);
     f.Words[0] = bits;
     ExpectNoSmallerCover(f);
+  }
+}
+
+// f and undefined rows u of up to four variables: the forms are as small as
+// any cover of the defined rows by implicants of f | u, and right on them.
+TEST(MinimizeExhaustive, UndefinedRowsAreTakenInButNotCovered) {
+  std::mt19937_64 random(44);
+  std::vector<std::pair<TTruthVector, TTruthVector>> cases;
+  for (std::int32_t n = 0; n <= 3; ++n)
+    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << (1 << n)); ++bits)
+      for (std::uint64_t undefined = 0; undefined < (std::uint64_t{1} << (1 << n)); ++undefined) {
+        cases.emplace_back(TTruthVector(n), TTruthVector(n));
+        cases.back().first.Words[0] = bits & ~undefined;
+        cases.back().second.Words[0] = undefined;
+      }
+  for (std::int32_t i = 0; i < 400; ++i) {
+    cases.emplace_back(TTruthVector(4), TTruthVector(4));
+    const std::uint64_t undefined = random() & random() & 0xFFFF;
+    cases.back().first.Words[0] = random() & 0xFFFF & ~undefined;
+    cases.back().second.Words[0] = undefined;
+  }
+  for (const auto& [f, u] : cases) {
+    TMinimizeOptions options;
+    options.Undefined = &u;
+    const std::uint64_t rows = f.ValidBits();
+    TTruthVector dnfUpper(f.VariableCount), cnfUpper(f.VariableCount), falseRows(f.VariableCount);
+    dnfUpper.Words[0] = f.Words[0] | u.Words[0];
+    cnfUpper.Words[0] = (~f.Words[0] & rows) | u.Words[0];
+    falseRows.Words[0] = ~f.Words[0] & ~u.Words[0] & rows;
+    const struct {
+      const char* Form;
+      TMinimalForm Found;
+      const TTruthVector& Upper;
+      const TTruthVector& On;
+    } forms[] = {{"ДНФ", MinimalDnf(f, options), dnfUpper, f},
+                 {"КНФ", MinimalCnf(f, options), cnfUpper, falseRows}};
+    for (const auto& form : forms) {
+      const TBruteCover best(form.Upper, form.On);
+      const std::uint64_t covered =
+          CoverFunction(form.Found.Terms, f.VariableCount, false).Words[0];
+      const std::string name = std::string(form.Form) + " of " + std::to_string(f.Words[0]) +
+                               " undefined " + std::to_string(u.Words[0]);
+      EXPECT_TRUE(form.Found.Exact) << name;
+      EXPECT_EQ(covered & ~u.Words[0], form.On.Words[0]) << name;
+      EXPECT_EQ(static_cast<std::int32_t>(form.Found.Terms.size()), best.Terms) << name;
+      EXPECT_EQ(Literals(form.Found.Terms), best.LiteralCount) << name;
+    }
   }
 }
 

@@ -53,6 +53,23 @@ std::shared_ptr<TAnalysisResult> Compute(const TParsedFormula& formula, const QS
   return control.Stopped() ? nullptr : result;
 }
 
+std::shared_ptr<TAnalysisResult> ComputeValues(const QString& text, const TNames& names,
+                                               const TPartialFunction& values,
+                                               const TWorkControl& control) {
+  auto result = std::make_shared<TAnalysisResult>();
+  result->Formula = text;
+  result->Names = names;
+  TReportOptions options;
+  options.MaxTerms = 200;
+  options.Control = control;
+  result->Report = AnalyzeValues(values, names, options);
+  if (!result->Report)
+    return nullptr;
+  result->Function = result->Report->Function;
+  result->MinDnfTerms = result->Report->MinDnfTerms;
+  return result;
+}
+
 } // namespace
 
 TAnalysisJobs::TAnalysisJobs(QObject* parent) : QObject(parent) {
@@ -66,6 +83,19 @@ TAnalysisJobs::~TAnalysisJobs() {
 }
 
 void TAnalysisJobs::Start(TParsedFormula formula, const QString& comparand) {
+  Launch([formula = std::move(formula), comparand](const TWorkControl& control) {
+    return Compute(formula, comparand, control);
+  });
+}
+
+void TAnalysisJobs::StartValues(const QString& text, TNames names,
+                                std::shared_ptr<const TPartialFunction> values) {
+  Launch([text, names = std::move(names), values = std::move(values)](const TWorkControl& control) {
+    return ComputeValues(text, names, *values, control);
+  });
+}
+
+void TAnalysisJobs::Launch(TCompute compute) {
   for (auto& job : FJobs)
     job->Stop = true;
   Reap();
@@ -73,7 +103,7 @@ void TAnalysisJobs::Start(TParsedFormula formula, const QString& comparand) {
   const std::uint64_t generation = ++FGeneration;
   TJob* raw = job.get();
   FRunning = true;
-  job->Thread = std::jthread([this, raw, generation, formula = std::move(formula), comparand] {
+  job->Thread = std::jthread([this, raw, generation, compute = std::move(compute)] {
     // Below the window's own thread, so that typing never waits for the
     // analysis; the threads the analysis starts inherit this (Linux keeps a
     // nice value per thread).
@@ -84,7 +114,7 @@ void TAnalysisJobs::Start(TParsedFormula formula, const QString& comparand) {
                                emit Progress(fraction);
                            });
                          }};
-    std::shared_ptr<const TAnalysisResult> result = Compute(formula, comparand, control);
+    std::shared_ptr<const TAnalysisResult> result = compute(control);
     raw->Done = true;
     QMetaObject::invokeMethod(this, [this, generation, result] {
       Reap();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ public:
   // Stops whatever runs and starts on formula, parsed already, and on the
   // text comparand, parsed by the job; comparand may be empty.
   void Start(TParsedFormula formula, const QString& comparand);
+  // The same for a function given by its values, written as text.
+  void StartValues(const QString& text, TNames names,
+                   std::shared_ptr<const TPartialFunction> values);
   void Cancel();
   bool Running() const { return FRunning; }
   // Whether a worker, the current one or one stopped, has not yet returned;
@@ -66,6 +70,9 @@ private:
     std::jthread Thread;
   };
   void Reap();
+  using TCompute =
+      std::function<std::shared_ptr<const TAnalysisResult>(const TWorkControl& control)>;
+  void Launch(TCompute compute);
 
   std::list<std::unique_ptr<TJob>> FJobs; // the last one is current
   std::uint64_t FGeneration = 0;

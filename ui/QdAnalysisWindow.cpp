@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/QdFormLength.h"
+#include "analysis/QdFunctionValues.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdNumerals.h"
@@ -180,7 +181,48 @@ QWidget* TAnalysisWindow::BuildClassification() {
   for (QWidget* w : {static_cast<QWidget*>(FVerdict), static_cast<QWidget*>(FCount),
                      static_cast<QWidget*>(FExamples), static_cast<QWidget*>(FBeyondTable)})
     layout->addWidget(w);
+  layout->addLayout(BuildVectorRow());
   return classification;
+}
+
+// The function's vector of values and its number, copyable.
+QHBoxLayout* TAnalysisWindow::BuildVectorRow() {
+  auto* row = new QHBoxLayout;
+  FVector = new QLabel;
+  FVector->setObjectName(QStringLiteral("vector"));
+  FVector->setWordWrap(true);
+  FVector->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FCopyVector = new QPushButton(QStringLiteral("Копировать вектор"));
+  connect(FCopyVector, &QPushButton::clicked, this, [this] {
+    if (FResult && FResult->Function)
+      QGuiApplication::clipboard()->setText(FromUtf8(VectorLine(*FResult->Function)));
+  });
+  row->addWidget(FVector, 1);
+  row->addWidget(FCopyVector, 0, Qt::AlignTop);
+  return row;
+}
+
+// Long vectors are shown in part; the copy holds them whole up to a million values.
+void TAnalysisWindow::ShowVector(const TTruthVector* function) {
+  FCopyVector->setVisible(function != nullptr);
+  if (function == nullptr) {
+    FVector->clear();
+    return;
+  }
+  constexpr std::int32_t ShownVariables = 8;
+  const std::int32_t n = function->VariableCount;
+  FCopyVector->setEnabled(n <= MaxWrittenVectorVariables);
+  TTruthVector shown(std::min(n, ShownVariables));
+  for (std::uint64_t row = 0; row < shown.RowCount(); ++row)
+    shown.SetRow(row, function->Row(row));
+  QString text = FromUtf8(VectorLine(shown));
+  if (n > ShownVariables)
+    text.insert(text.size() - 1, QStringLiteral(" … ещё ") +
+                                     FromUtf8(CountText(function->RowCount() - shown.RowCount(),
+                                                        "значение", "значения", "значений")));
+  if (const auto number = FunctionNumber(*function))
+    text += QStringLiteral(", номер ") + FromUtf8(*number);
+  FVector->setText(text);
 }
 
 QWidget* TAnalysisWindow::BuildPost() {
@@ -495,6 +537,7 @@ void TAnalysisWindow::FillSections(const TAnalysisResult& r) {
       examples << QStringLiteral("Пример ложной строки: ") +
                       Assignment(*sat.FalseExample, names).toHtmlEscaped();
     FExamples->setText(examples.join(QStringLiteral("<br>")));
+    ShowVector(nullptr);
     FBeyondTable->setText(QStringLiteral("Переменных больше %1: таблица истинности не строится, "
                                          "поэтому нормальные формы, полином Жегалкина, классы "
                                          "Поста и карта Карно не показаны. Ответ получен "
@@ -542,6 +585,7 @@ void TAnalysisWindow::ShowTableResult(const TAnalysisResult& r) {
   }
   if (r.Function && TKarnaughView::Supports(n))
     FKarnaugh->SetFunction(*r.Function, names, r.MinDnfTerms);
+  ShowVector(r.Function.get());
 }
 
 void TAnalysisWindow::ShowComparison(const TAnalysisResult& r) {
@@ -755,5 +799,7 @@ QWidget* TAnalysisWindow::Section(const QString& title) const {
 }
 
 QString TAnalysisWindow::ComparisonVerdict() const { return FComparison->text(); }
+
+QString TAnalysisWindow::VectorText() const { return FVector->text(); }
 
 } // namespace qd

@@ -15,6 +15,7 @@
 
 #include "ui/QdAnalysisJob.h"
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -69,6 +70,7 @@ public:
   QString VerdictText() const;
   QString FormText(const QString& title) const; // the shown text of a section's formula
   QString ComparisonVerdict() const;
+  QString VectorText() const;
   TKarnaughView* KarnaughView() const { return FKarnaugh; }
   QTextEdit* ComparisonEdit() const { return FComparisonEdit; }
   QPushButton* CancelButton() const { return FCancel; }
@@ -96,6 +98,7 @@ private:
   QWidget* AddSection(const QString& title, QWidget* content);
   TFormSection& AddFormSection(const QString& title);
   QWidget* BuildClassification();
+  QHBoxLayout* BuildVectorRow();
   QWidget* BuildPost();
   QWidget* BuildKarnaugh();
   QWidget* BuildComparison();
@@ -109,6 +112,7 @@ private:
   void RevealComparison();
   void FillSections(const TAnalysisResult& result);
   void ShowTableResult(const TAnalysisResult& result);
+  void ShowVector(const TTruthVector* function);
   void ShowComparison(const TAnalysisResult& result);
   void ShowBusy(bool busy);
   void ShowForm(TFormSection& section, const TCappedForm& form, const QString& title,
@@ -143,6 +147,8 @@ private:
   QLabel* FCount = nullptr;
   QLabel* FExamples = nullptr;
   QLabel* FBeyondTable = nullptr;
+  QLabel* FVector = nullptr; // "f = (0110 1001), номер 105"
+  QPushButton* FCopyVector = nullptr;
   std::vector<std::unique_ptr<TFormSection>> FForms;
   std::vector<std::pair<QString, QWidget*>> FSectionBoxes;
   QTableWidget* FPost = nullptr;

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 
+#include "analysis/QdCompleteness.h"
 #include "analysis/QdEquivalence.h"
 #include "analysis/QdReport.h"
 #include "analysis/QdReportWriter.h"
@@ -22,6 +23,7 @@
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
 #include "ui/QdApplication.h"
+#include "ui/QdValuesInput.h"
 #include "views/QdPicture.h"
 
 namespace qd {
@@ -63,6 +65,46 @@ std::string ReadExpression(const QString& argument) {
   return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
 }
 
+// "символ 5", "символы 3–7": a 1-based span, end exclusive.
+std::string SpanText(std::int32_t start, std::int32_t end) {
+  return end - 1 > start ? "символы " + std::to_string(start) + "–" + std::to_string(end - 1)
+                         : "символ " + std::to_string(start);
+}
+
+void InputError(const std::string& which, const TInputError& error) {
+  Error("ошибка " + which + " (" + SpanText(error.Start, error.End) + "): " + error.Message);
+}
+
+// The function of --vector with its names: those of --names, whose count
+// is then n, or a, b, c….
+struct TValuesArgument {
+  TPartialFunction Function;
+  TNames Names;
+};
+
+std::optional<TValuesArgument> ValuesArgument(const QCommandLineParser& parser) {
+  TValuesArgument result;
+  std::optional<std::int32_t> n;
+  if (parser.isSet("names")) {
+    TNamesParse names = ParseNameList(parser.value("names").toStdString());
+    if (names.Error) {
+      InputError("в --names", *names.Error);
+      return std::nullopt;
+    }
+    result.Names = std::move(names.Names);
+    n = static_cast<std::int32_t>(result.Names.size());
+  }
+  TValuesParse parsed = ParseFunctionValues(ReadExpression(parser.value("vector")), n);
+  if (!parsed.Ok) {
+    InputError("в --vector", {parsed.Error, parsed.ErrorStart, parsed.ErrorEnd});
+    return std::nullopt;
+  }
+  if (!n)
+    result.Names = DefaultNames(parsed.Function.VariableCount());
+  result.Function = std::move(parsed.Function);
+  return result;
+}
+
 // Parses like the window does; prints the window's message with its 1-based
 // character span on failure.
 std::optional<TParsedFormula> ParseText(const std::string& text, const char* which) {
@@ -80,10 +122,7 @@ std::optional<TParsedFormula> ParseText(const std::string& text, const char* whi
       echo);
   if (ok)
     return result;
-  const std::string span = end - 1 > start
-                               ? "символы " + std::to_string(start) + "–" + std::to_string(end - 1)
-                               : "символ " + std::to_string(start);
-  Error(std::string("ошибка ") + which + " (" + span + "): " + message);
+  Error(std::string("ошибка ") + which + " (" + SpanText(start, end) + "): " + message);
   return std::nullopt;
 }
 
@@ -101,6 +140,13 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
           " (text, csv, tsv, markdown, latex или json)");
     return ExitUsage;
   }
+  if (parser.isSet("vector")) {
+    const auto values = ValuesArgument(parser);
+    if (!values)
+      return ExitUsage;
+    WriteTruthTable(values->Function, values->Names, *format, Write);
+    return Finish(0);
+  }
   const auto formula = Parse(argument, "в выражении");
   if (!formula)
     return ExitUsage;
@@ -115,12 +161,20 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
 }
 
 int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms) {
-  const auto formula = Parse(argument, "в выражении");
-  if (!formula)
-    return ExitUsage;
   TReportOptions options;
   options.MaxTerms = maxTerms;
-  const auto report = qd::Analyze(*formula->Tree, formula->Names, options);
+  std::optional<TAnalysisReport> report;
+  if (parser.isSet("vector")) {
+    const auto values = ValuesArgument(parser);
+    if (!values)
+      return ExitUsage;
+    report = AnalyzeValues(values->Function, values->Names, options);
+  } else {
+    const auto formula = Parse(argument, "в выражении");
+    if (!formula)
+      return ExitUsage;
+    report = qd::Analyze(*formula->Tree, formula->Names, options);
+  }
   Write(parser.isSet("json") ? ReportJson(*report) : ReportText(*report));
   return Finish(0);
 }
@@ -135,6 +189,24 @@ int Equiv(const QCommandLineParser& parser, const QString& first, const QString&
   const auto comparison = Compare(*a->Tree, a->Names, *b->Tree, b->Names);
   Write(parser.isSet("json") ? ComparisonJson(*comparison) : ComparisonText(*comparison));
   return Finish(comparison->Equivalent ? 0 : 1);
+}
+
+int Complete(const QCommandLineParser& parser, const QStringList& arguments) {
+  std::vector<TSystemFunction> system;
+  std::vector<std::string> texts;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    texts.push_back(ReadExpression(arguments[i]));
+    TSystemEntry entry = ReadSystemFunction(texts.back());
+    if (entry.Error) {
+      InputError("в функции " + std::to_string(i + 1), *entry.Error);
+      return ExitUsage;
+    }
+    system.push_back(std::move(entry.Function));
+  }
+  const TCompleteness completeness = CheckCompleteness(system);
+  Write(parser.isSet("json") ? CompletenessJson(completeness)
+                             : CompletenessText(completeness, texts));
+  return Finish(completeness.Complete ? 0 : 1);
 }
 
 // The picture's size in pixels: "WxH".
@@ -183,6 +255,19 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
   if (!error.isEmpty()) {
     Error(error.toStdString());
     return ExitWriteFailed;
+  }
+  return 0;
+}
+
+// --vector only with --table and --analyze, --names only with --vector; 0 when so.
+int CheckValuesUsage(const QCommandLineParser& parser) {
+  if (parser.isSet("vector") && !parser.isSet("table") && !parser.isSet("analyze")) {
+    Error("--vector работает с --table и --analyze");
+    return ExitUsage;
+  }
+  if (parser.isSet("names") && !parser.isSet("vector")) {
+    Error("--names задаёт имена для --vector");
+    return ExitUsage;
   }
   return 0;
 }
@@ -242,6 +327,19 @@ int RunCommandLine(int argc, char* argv[]) {
       {"output", QStringLiteral("Файл рисунка: FILE.png или FILE.svg."), QStringLiteral("file")},
       {"size", QStringLiteral("Размер рисунка в пикселях (по умолчанию 632x378)."),
        QStringLiteral("WxH")},
+      {"complete",
+       QStringLiteral("Полнота системы функций F1 F2 … по критерию Поста: классы T0, T1, S, M, "
+                      "L каждой функции, вердикт и все базисы; код выхода 1, если система не "
+                      "полна. Функция — формула или вектор значений.")},
+      {"vector",
+       QStringLiteral("Функция по значениям вместо EXPR для --table и --analyze: вектор "
+                      "(0110 1001, - или * — неопределённое значение), номера истинных строк "
+                      "(Σm(1,3,5,6) d(2)) или номер функции (с --names)."),
+       QStringLiteral("V")},
+      {"names",
+       QStringLiteral("Имена переменных для --vector через запятую (по умолчанию a, b, c…); "
+                      "их число — число переменных."),
+       QStringLiteral("a,b,c")},
       {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
@@ -268,12 +366,15 @@ int RunCommandLine(int argc, char* argv[]) {
     return Finish(0);
   }
   const int modes = int{parser.isSet("table")} + int{parser.isSet("analyze")} +
-                    int{parser.isSet("equiv")} + int{parser.isSet("picture")};
+                    int{parser.isSet("equiv")} + int{parser.isSet("picture")} +
+                    int{parser.isSet("complete")};
   if (modes != 1) {
-    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture (справка: "
-          "--help)");
+    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture, --complete "
+          "(справка: --help)");
     return ExitUsage;
   }
+  if (const int usage = CheckValuesUsage(parser); usage != 0)
+    return usage;
   bool numberOk = false;
   const qulonglong maxTerms = parser.value("max-terms").toULongLong(&numberOk);
   if (!numberOk || maxTerms == 0) {
@@ -281,15 +382,26 @@ int RunCommandLine(int argc, char* argv[]) {
     return ExitUsage;
   }
   const QStringList arguments = parser.positionalArguments();
-  const qsizetype wanted = parser.isSet("equiv") ? 2 : 1;
+  if (parser.isSet("complete")) {
+    if (arguments.isEmpty()) {
+      Error("--complete ждёт хотя бы одну функцию");
+      return ExitUsage;
+    }
+    return Complete(parser, arguments);
+  }
+  const qsizetype wanted = parser.isSet("equiv") ? 2 : parser.isSet("vector") ? 0 : 1;
+  if (wanted == 0 && !arguments.isEmpty()) {
+    Error("--vector задаёт функцию вместо выражения: выражение не нужно");
+    return ExitUsage;
+  }
   if (arguments.size() != wanted) {
     Error(wanted == 2 ? "--equiv ждёт два выражения" : "ожидается одно выражение");
     return ExitUsage;
   }
   if (parser.isSet("table"))
-    return Table(parser, arguments[0]);
+    return Table(parser, arguments.value(0));
   if (parser.isSet("analyze"))
-    return Analyze(parser, arguments[0], maxTerms);
+    return Analyze(parser, arguments.value(0), maxTerms);
   if (parser.isSet("picture"))
     return Picture(parser, arguments[0]);
   return Equiv(parser, arguments[0], arguments[1]);

@@ -276,6 +276,10 @@ void TMainWindow::CreateMenus() {
   a.Examples = a.Formula->addMenu(QStringLiteral("&Примеры"));
   CreateExamples();
   a.Formula->addSeparator();
+  a.FunctionByValues = a.Formula->addAction(QStringLiteral("&Функция по значениям…"));
+  a.FunctionByValues->setShortcut(Qt::CTRL | Qt::Key_U);
+  connect(a.FunctionByValues, &QAction::triggered, this, &TMainWindow::ShowFunctionDialog);
+  a.Formula->addSeparator();
   a.Exit = a.Formula->addAction(QStringLiteral("&Выход"));
   connect(a.Exit, &QAction::triggered, this, &QWidget::close);
 
@@ -286,6 +290,9 @@ void TMainWindow::CreateMenus() {
   a.Compare = a.Analysis->addAction(QStringLiteral("С&равнить с формулой…"));
   a.Compare->setShortcut(Qt::Key_F3);
   connect(a.Compare, &QAction::triggered, this, [this] { ShowAnalysis(true); });
+  a.SystemCompleteness = a.Analysis->addAction(QStringLiteral("&Полнота системы…"));
+  a.SystemCompleteness->setShortcut(Qt::Key_F4);
+  connect(a.SystemCompleteness, &QAction::triggered, this, &TMainWindow::ShowSystem);
   CreateEditMenu();
 
   // F1 shows the manual's tab; the tabs have no menu of their own.

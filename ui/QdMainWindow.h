@@ -34,9 +34,11 @@ namespace qd {
 class TAnalysisWindow;
 class TDiagramView;
 class TExpressionEditor;
+class TFunctionDialog;
 class TPanel;
 class TSpeedButton;
 class TStatusEdit;
+class TSystemWindow;
 class TTabSet;
 class TTokenHighlighter;
 class TTreeView;
@@ -66,8 +68,10 @@ public:
     QAction* CopyTable = nullptr; // names the rows it copies
     QMenu* CopyTableAs = nullptr;
     QAction* CopyFormula = nullptr;
-    QAction* SavePicture = nullptr; // Ctrl+S
-    QAction* ShowHelp = nullptr;    // F1
+    QAction* SavePicture = nullptr;        // Ctrl+S
+    QAction* ShowHelp = nullptr;           // F1
+    QAction* FunctionByValues = nullptr;   // Ctrl+U
+    QAction* SystemCompleteness = nullptr; // F4
   };
 
   // What tests and the manual reach. Other controls carry object names
@@ -101,6 +105,12 @@ public:
   void CopyFormula();
   // Shows the analysis window, its comparison field focused when asked.
   void ShowAnalysis(bool compare);
+  // The windows of a function by its values and of a system's
+  // completeness, made on first use.
+  void ShowFunctionDialog();
+  void ShowSystem();
+  TFunctionDialog* FunctionDialog() const { return FFunctionDialog; }
+  TSystemWindow* SystemWindow() const { return FSystem; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,6 +184,8 @@ private:
   bool FCentred = false;
   std::unique_ptr<TCopyJob> FCopyJob;
   std::uint64_t FCopyGeneration = 0; // tells a finished copy from a newer one
+  TFunctionDialog* FFunctionDialog = nullptr;
+  TSystemWindow* FSystem = nullptr;
 };
 
 } // namespace qd

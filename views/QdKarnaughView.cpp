@@ -81,6 +81,16 @@ void TKarnaughView::SetFunction(TTruthVector f, TNames names, TCubes loops) {
   update();
 }
 
+void TKarnaughView::SetUndefinedRows(TTruthVector rows) {
+  FUndefined = std::move(rows);
+  update();
+}
+
+bool TKarnaughView::Undefined(std::uint64_t row) const {
+  return FUndefined.VariableCount == FFunction.VariableCount && row < FUndefined.RowCount() &&
+         FUndefined.Row(row);
+}
+
 void TKarnaughView::SetSelectedRow(std::int64_t row) {
   if (FSelectedRow == row)
     return;
@@ -237,11 +247,17 @@ void TKarnaughView::paintEvent(QPaintEvent*) {
           Gray(static_cast<std::uint32_t>(c));
       const QRect cell(g.Left + c * g.Cell, g.Top + r * g.Cell, g.Cell, g.Cell);
       const bool value = FFunction.Row(row);
+      const bool undefined = Undefined(row);
       painter.fillRect(cell, value ? TrueCell : palette().color(QPalette::Base));
+      if (undefined)
+        painter.fillRect(cell, QBrush(QColor(170, 170, 170), Qt::BDiagPattern));
       if (static_cast<std::int64_t>(row) == FHoveredRow)
         painter.fillRect(cell, QColor(0, 0, 0, 24));
       painter.setPen(palette().color(QPalette::Text));
-      painter.drawText(cell, Qt::AlignCenter, value ? QStringLiteral("1") : QStringLiteral("0"));
+      painter.drawText(cell, Qt::AlignCenter,
+                       undefined ? QStringLiteral("–")
+                       : value   ? QStringLiteral("1")
+                                 : QStringLiteral("0"));
     }
   }
   painter.setPen(Grid);

@@ -25,6 +25,10 @@ public:
   // along the top, each in Gray-code order; loops are drawn in list order.
   void SetFunction(TTruthVector f, TNames names, TCubes loops);
   void SetSelectedRow(std::int64_t row);
+  // Rows with no value, drawn hatched with a dash; a table of another
+  // size than the function's marks none.
+  void SetUndefinedRows(TTruthVector rows);
+  bool Undefined(std::uint64_t row) const;
   static bool Supports(std::int32_t variables) {
     return variables >= MinVariables && variables <= MaxVariables;
   }
@@ -79,6 +83,7 @@ private:
   std::int64_t FHoveredRow = -1;
   int FHoveredLoop = -1;
   std::int64_t FCursorRow = 0;
+  TTruthVector FUndefined;
 };
 
 } // namespace qd

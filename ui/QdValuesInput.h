@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the dialog, the system window and the command line read besides
+// formulas: a list of variable names, and a function of a system given as
+// a formula or by its values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "analysis/QdCompleteness.h"
+#include "analysis/QdFunctionValues.h"
+
+namespace qd {
+
+// Functions of a system are analysed by their tables, kept this small.
+inline constexpr std::int32_t MaxSystemVariables = 20;
+
+// An error with its 1-based character span, end exclusive.
+struct TInputError {
+  std::string Message;
+  std::int32_t Start = 0, End = 0;
+};
+
+// "a, b, c": names the classic notation accepts, each once.
+struct TNamesParse {
+  TNames Names;
+  std::optional<TInputError> Error;
+};
+TNamesParse ParseNameList(const std::string& text);
+
+// A function of a system: a formula, or a vector, row list or number
+// (which then needs no n: a number cannot be given here). Undefined rows
+// are an error: Post's classes are of total functions.
+struct TSystemEntry {
+  TSystemFunction Function;
+  std::optional<TInputError> Error;
+};
+TSystemEntry ReadSystemFunction(const std::string& text);
+
+} // namespace qd
