@@ -129,6 +129,8 @@ private:
     std::vector<std::size_t>& size = FSize;
     ForBits(allowed, [&](std::size_t c) { size[c] = CountAnd(M.ColumnRows[c], open); });
     ForBits(TWords(allowed), [&](std::size_t j) {
+      if (Late())
+        return;
       const TWords& rows = M.ColumnRows[j];
       std::size_t first = 0;
       for (; first < rows.size() && (rows[first] & open[first]) == 0; ++first) {
@@ -166,6 +168,8 @@ private:
     std::vector<std::uint32_t>& seen = FSeen;
     std::uint32_t& epoch = FSeenEpoch;
     ForBits(TWords(open), [&](std::size_t i) {
+      if (Late())
+        return;
       ++FEpoch;
       std::size_t own = 0;
       for (const std::int32_t c : M.RowColumns[i])
@@ -240,13 +244,25 @@ private:
     }
   }
 
+  // Whether the limit is over, looked at every 64 calls: for loops whose
+  // steps are too short for a look each.
+  bool Late() {
+    if (!FCut && (++FTicks & 63) == 0)
+      FCut = FLimit.Over();
+    return FCut;
+  }
+
+  // Each column's open rows are kept up to date as rows get covered, so a
+  // pick costs one pass over the columns.
   void Greedy(TWords open, const TWords& allowed) {
     FPath.clear();
+    std::vector<std::size_t> gains(M.Columns);
+    ForBits(allowed, [&](std::size_t c) { gains[c] = CountAnd(M.ColumnRows[c], open); });
     std::int64_t cost = 0;
     while (Any(open)) {
       std::size_t best = 0, gain = 0;
       ForBits(allowed, [&](std::size_t c) {
-        const std::size_t g = CountAnd(M.ColumnRows[c], open);
+        const std::size_t g = gains[c];
         if (g > gain || (g == gain && g > 0 && M.Literals[c] < M.Literals[best])) {
           best = c;
           gain = g;
@@ -254,7 +270,14 @@ private:
       });
       FPath.push_back(static_cast<std::int32_t>(best));
       cost += FCost[best];
-      AndNot(open, M.ColumnRows[best]);
+      for (const std::int32_t r : M.ColumnRowList[best]) {
+        const auto row = static_cast<std::size_t>(r);
+        if (!Test(open, row))
+          continue;
+        Clear(open, row);
+        for (const std::int32_t c : M.RowColumns[row])
+          --gains[static_cast<std::size_t>(c)];
+      }
     }
     Record(cost);
     FPath.clear();
@@ -570,6 +593,7 @@ private:
   std::vector<std::int32_t> FPath, FBestPath;
   std::int64_t FBest = 0;
   bool FCut = false;
+  std::uint32_t FTicks = 0;
   std::vector<std::int64_t> FCost;
   std::size_t FTermLimit = 0;
   double FTermPrice = 0, FTermGradient = 0;
