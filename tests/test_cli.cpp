@@ -38,8 +38,9 @@ TEST(CommandLine, AnalyzeJson) {
   EXPECT_EQ(run.Out,
             "{\"variables\": [\"a\", \"b\"], \"rows\": 4, \"true_rows\": 3, \"class\": "
             "\"contingent\", \"sdnf\": \"!a & !b | !a & b | a & b\", \"sknf\": \"!a | b\", "
-            "\"reduced_dnf\": \"!a | b\", \"min_dnf\": \"!a | b\", \"min_cnf\": \"!a | b\", "
-            "\"min_exact\": true, \"zhegalkin\": \"1 xor a xor a & b\", \"post\": {\"T0\": false, "
+            "\"reduced_dnf\": \"!a | b\", \"reduced_count\": 2, \"min_dnf\": \"!a | b\", "
+            "\"min_cnf\": \"!a | b\", \"min_exact\": true, \"zhegalkin\": \"1 xor a xor a & b\", "
+            "\"post\": {\"T0\": false, "
             "\"T1\": true, \"S\": false, \"M\": false, \"L\": false}, \"post_witness\": {\"T0\": "
             "\"f(0,0) = 1\", \"S\": \"не самодвойственна: 00 → 1, 11 → 1\", \"M\": \"не монотонна: "
             "00 → 1, 10 → 0\", \"L\": \"не линейна: в полиноме Жегалкина есть a & b\"}, "
