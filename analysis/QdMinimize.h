@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Prime implicants (сокращённая ДНФ) and minimal ДНФ and КНФ of a truth vector.
+// Minimal ДНФ and КНФ of a truth vector (the prime implicants are in
+// QdPrimes.h).
 //
 // A form is smaller than another when it has fewer terms; among forms with as
 // many terms, when it has fewer literals. "Minimal" means no smaller form of
@@ -15,33 +16,15 @@
 #include <optional>
 
 #include "analysis/QdCube.h"
+#include "analysis/QdPrimes.h"
 #include "analysis/QdTruthVector.h"
 
 namespace qd {
 
-bool CubeListOrder(const TCube& a, const TCube& b);
-
-// All prime implicants of f in CubeListOrder: none for the function 0, the
-// empty cube for 1. Their number grows like 3^n / n at worst, so callers with
-// many variables set a stop flag or a time budget (whose share spent is the
-// progress); stopped or past the budget, the list is empty.
-TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {},
-                       std::optional<std::chrono::milliseconds> budget = std::nullopt);
-
-// The same search, keeping what a stop leaves: the primes found by then, in
-// CubeListOrder, and whether they are all of them.
-struct TPrimeSearch {
-  TCubes Primes;
-  bool Complete = false;
-};
-TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& control = {},
-                                   std::optional<std::chrono::milliseconds> budget = std::nullopt);
-
 struct TMinimizeOptions {
-  // Time for the search on a function of more than 10 variables; at most 10
-  // are always minimised exactly, whatever the budget. Past the budget the
-  // best cover found is returned; when no list of primes could be made in
-  // time, a greedy cover grown from the rows, whose cost grows with its size.
+  // Time for the search, whatever the number of variables. Past the budget
+  // the best cover found is returned; when no list of primes could be made in
+  // time, a cover grown from the rows, whose cost grows with its size.
   std::chrono::milliseconds Budget{2000};
   // A set stop flag ends the search at its next check; the result is the
   // cover at hand, with the rows still open covered by cubes grown only inside
@@ -63,12 +46,17 @@ struct TMinimalForm {
   // The form is proved minimal. When false, Terms is still a correct form of
   // the function: the best found in the budget.
   bool Exact = false;
+  // False when a cover grown from the rows past the budget reached
+  // MaxCoverTerms terms (the parity of 30 variables needs 2^29): Terms then
+  // leave rows uncovered and are no form of the function.
+  bool Whole = true;
 };
 
 // Minimal ДНФ. The function 0 has no terms (DnfText prints "0"), 1 has the
-// empty cube ("1"). Past 10 variables it is exact when the search ends within
-// the budget; past 20 the primes are not enumerated and the form is a greedy
-// cover of prime implicants, never marked exact.
+// empty cube ("1"). It is exact when the search ends within the budget, or
+// when the cover found meets a cheap bound (ProvedByLoneRows); past 20
+// variables the primes are not enumerated and the form is a cover grown from
+// the rows.
 TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options = {});
 
 // Minimal КНФ: the minimal ДНФ of the negation, each of its cubes read as the

@@ -74,10 +74,13 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
     if (primes.Complete) {
       report.ReducedDnf = CubesText(primes.Primes, names, options.MaxTerms, false);
       report.ReducedDnfTerms = std::move(primes.Primes);
-    } else { // out of time: how far it got
+    } else { // out of time or too many to list: how far it got
       report.ReducedDnf.Exists = false;
-      report.ReducedDnfFound = primes.Primes.size();
+      report.ReducedDnfFound = primes.Count;
     }
+    if (primes.Counted)
+      report.ReducedCount = primes.Count;
+    report.ReducedTooMany = primes.Counted && !primes.Complete;
     progress.Finish(phPrimes);
   }
   // A stopped report is thrown away: the minimisation need not finish its cover.
@@ -94,6 +97,8 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
   progress.Finish(phMinCnf);
   report.MinDnf = CubesText(dnf.Terms, names, options.MaxTerms, false);
   report.MinCnf = CubesText(cnf.Terms, names, options.MaxTerms, true);
+  report.MinDnf.Exists = dnf.Whole;
+  report.MinCnf.Exists = cnf.Whole;
   report.MinExact = dnf.Exact && cnf.Exact;
   report.MinDnfTerms = dnf.Terms;
   report.MinCnfTerms = cnf.Terms;

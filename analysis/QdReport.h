@@ -42,6 +42,8 @@ struct TAnalysisReport {
   TCubes ReducedDnfTerms, MinDnfTerms, MinCnfTerms; // whole, for drawing and copying
   std::shared_ptr<const TTruthVector> Function;     // the table all of it was read from
   bool MinExact = true;
+  std::optional<std::uint64_t> ReducedCount; // all the primes, when their number is known
+  bool ReducedTooMany = false;               // all counted in time, but too many to keep
   std::array<TPostMembership, 5> Post;
   // The rows given no value, when the function came by its values with
   // some: everything but the minimal forms reads them as 0; the minimal

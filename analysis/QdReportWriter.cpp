@@ -57,6 +57,17 @@ std::string ReducedDnfFoundJson(const TAnalysisReport& report) {
   return ", \"reduced_dnf_found\": " + std::to_string(report.ReducedDnfFound);
 }
 
+// The number of primes whether or not they are listed; null when the search
+// ran out of time before it could count them all.
+std::string ReducedCountJson(const TAnalysisReport& report) {
+  return ", \"reduced_count\": " +
+         (report.ReducedCount ? std::to_string(*report.ReducedCount) : std::string("null"));
+}
+
+// Beside a minimal form whose cover, grown row by row past the budget, grew
+// too long to finish.
+constexpr const char* MinFormMissing = "не построена: за отведённое время покрыты не все строки";
+
 std::string JsonBool(bool value) { return value ? "true" : "false"; }
 
 TPartialFunction ReportedFunction(const TAnalysisReport& report) {
@@ -105,7 +116,11 @@ std::string JsonNames(const TNames& names) {
 
 std::string TermCount(std::uint64_t count) { return CountText(count, "член", "члена", "членов"); }
 
-std::string ReducedDnfMissing(std::uint64_t found) {
+std::string ReducedDnfMissing(std::uint64_t found, bool tooMany) {
+  if (tooMany)
+    return std::string("не построена: ") + WordAfter(found, "найдена ", "найдены ", "найдено ") +
+           CountText(found, "простая импликанта", "простые импликанты", "простых импликант") +
+           ", больше, чем можно выписать";
   return std::string("не построена: за отведённое время ") +
          WordAfter(found, "найдена ", "найдены ", "найдено ") +
          CountText(found, "простая импликанта", "простые импликанты", "простых импликант") +
@@ -144,10 +159,11 @@ std::string ReportText(const TAnalysisReport& report) {
             "\n";
   text += FormLine("СДНФ", report.Sdnf, "не существует (формула тождественно ложна)");
   text += FormLine("СКНФ", report.Sknf, "не существует (формула тождественно истинна)");
-  text += FormLine("Сокращённая ДНФ", report.ReducedDnf, ReducedDnfMissing(report.ReducedDnfFound));
+  text += FormLine("Сокращённая ДНФ", report.ReducedDnf,
+                   ReducedDnfMissing(report.ReducedDnfFound, report.ReducedTooMany));
   const char* best = report.MinExact ? "" : " (наилучшая найденная)";
-  text += FormLine(std::string("Минимальная ДНФ") + best, report.MinDnf, "");
-  text += FormLine(std::string("Минимальная КНФ") + best, report.MinCnf, "");
+  text += FormLine(std::string("Минимальная ДНФ") + best, report.MinDnf, MinFormMissing);
+  text += FormLine(std::string("Минимальная КНФ") + best, report.MinCnf, MinFormMissing);
   text += FormLine("Полином Жегалкина", report.Zhegalkin, "");
   text += "Классы Поста:\n";
   for (std::size_t i = 0; i < report.Post.size(); ++i) {
@@ -180,7 +196,7 @@ std::string ReportJson(const TAnalysisReport& report) {
           ", \"class\": " + JsonString(ClassKey(c.Class)) + ", \"sdnf\": " + JsonForm(report.Sdnf) +
           ", \"sknf\": " + JsonForm(report.Sknf) +
           ", \"reduced_dnf\": " + JsonForm(report.ReducedDnf) + ReducedDnfFoundJson(report) +
-          ", \"min_dnf\": " + JsonForm(report.MinDnf) +
+          ReducedCountJson(report) + ", \"min_dnf\": " + JsonForm(report.MinDnf) +
           ", \"min_cnf\": " + JsonForm(report.MinCnf) +
           ", \"min_exact\": " + JsonBool(report.MinExact) +
           ", \"zhegalkin\": " + JsonForm(report.Zhegalkin) + ", \"post\": {";

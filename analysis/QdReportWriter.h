@@ -16,9 +16,10 @@ std::string ReportText(const TAnalysisReport& report);
 std::string ReportJson(const TAnalysisReport& report);
 
 // Pieces the analysis window says the same way: "ещё 24 члена", and why the
-// сокращённая ДНФ is missing.
+// сокращённая ДНФ is missing: out of time, or all counted in time but too
+// many to list (tooMany).
 std::string TermCount(std::uint64_t count);
-std::string ReducedDnfMissing(std::uint64_t found);
+std::string ReducedDnfMissing(std::uint64_t found, bool tooMany = false);
 
 std::string ComparisonText(const TComparison& comparison);
 std::string ComparisonJson(const TComparison& comparison);

@@ -1,15 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Minimal ДНФ of random functions with about half the rows true: the hardest
-// usual case, whose cyclic core is large. Each benchmark is one function of a
-// fixed pool (the second argument picks it), so the median over the pool can
-// be read from the list; the counter "exact" says whether the result was
-// proved minimal within the default budget.
+// Minimal ДНФ and КНФ against the default budget of 2 s a form. Each
+// benchmark runs once over a pool of functions (seeds fixed) and gives, over
+// both forms of every function: the median and longest time, the share proved
+// minimal, and the mean terms. Random functions have about half the rows
+// true, the hardest usual case; the structured families are the usual
+// circuits of ten inputs.
 //
-//   bench_minimize --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   bench_minimize --benchmark_filter=Pool
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -31,29 +36,74 @@ std::vector<TTruthVector> RandomPool(std::int32_t variables, std::size_t count) 
   return pool;
 }
 
-void BM_MinimalDnf(benchmark::State& state) {
-  const auto variables = static_cast<std::int32_t>(state.range(0));
-  const auto index = static_cast<std::size_t>(state.range(1));
-  const TTruthVector f = RandomPool(variables, index + 1)[index];
-  bool exact = true;
-  std::size_t terms = 0;
-  for (auto _ : state) {
-    const TMinimalForm form = MinimalDnf(f);
-    benchmark::DoNotOptimize(form.Terms.data());
-    exact = exact && form.Exact;
-    terms = form.Terms.size();
-  }
-  state.counters["exact"] = exact ? 1 : 0;
-  state.counters["terms"] = static_cast<double>(terms);
+TTruthVector ByRows(std::int32_t n, const std::function<bool(std::uint32_t)>& value) {
+  TTruthVector f(n);
+  for (std::uint32_t row = 0; row < f.RowCount(); ++row)
+    f.SetRow(row, value(row));
+  return f;
 }
-BENCHMARK(BM_MinimalDnf)
-    ->ArgsProduct({{8, 10}, benchmark::CreateDenseRange(0, 8, 1)})
-    ->Unit(benchmark::kMillisecond);
-// Past ten variables the default budget of 2 s bounds each run.
-BENCHMARK(BM_MinimalDnf)
-    ->ArgsProduct({{12}, benchmark::CreateDenseRange(0, 4, 1)})
+
+// Ten inputs; a and b are the high and low five bits.
+std::vector<TTruthVector> StructuredPool() {
+  const auto ones = [](std::uint32_t r) { return std::popcount(r); };
+  const auto a = [](std::uint32_t r) { return r >> 5; };
+  const auto b = [](std::uint32_t r) { return r & 31; };
+  return {
+      ByRows(10, [&](std::uint32_t r) { return ones(r) % 2 == 1; }),              // parity
+      ByRows(10, [&](std::uint32_t r) { return ones(r) >= 6; }),                  // majority
+      ByRows(10, [&](std::uint32_t r) { return ones(r) >= 3; }),                  // threshold 3
+      ByRows(10, [&](std::uint32_t r) { return ones(r) >= 8; }),                  // threshold 8
+      ByRows(10, [&](std::uint32_t r) { return (0b100110010u >> ones(r)) & 1; }), // symmetric
+      ByRows(10, [&](std::uint32_t r) { return (0b011001101u >> ones(r)) & 1; }), // symmetric
+      ByRows(10,
+             [&](std::uint32_t r) { // multiplexer: 3 select bits, 7 data bits
+               const std::uint32_t select = r >> 7;
+               return select < 7 && ((r >> select) & 1);
+             }),
+      ByRows(10, [&](std::uint32_t r) { return ((a(r) + b(r)) >> 2) & 1; }), // adder bit 2
+      ByRows(10, [&](std::uint32_t r) { return ((a(r) + b(r)) >> 4) & 1; }), // adder bit 4
+      ByRows(10, [&](std::uint32_t r) { return ((a(r) + b(r)) >> 5) & 1; }), // carry out
+      ByRows(10, [&](std::uint32_t r) { return a(r) > b(r); }),              // comparator
+      ByRows(10, [&](std::uint32_t r) { return a(r) == b(r); }),             // equality
+  };
+}
+
+void RunPool(benchmark::State& state, const std::vector<TTruthVector>& pool) {
+  std::vector<double> times;
+  double proved = 0, terms = 0;
+  for (auto _ : state)
+    for (const TTruthVector& f : pool)
+      for (const bool cnf : {false, true}) {
+        const auto start = std::chrono::steady_clock::now();
+        const TMinimalForm form = cnf ? MinimalCnf(f) : MinimalDnf(f);
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        times.push_back(spent.count());
+        proved += form.Exact ? 1 : 0;
+        terms += static_cast<double>(form.Terms.size());
+      }
+  std::sort(times.begin(), times.end());
+  const auto count = static_cast<double>(times.size());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["max_ms"] = times.back();
+  state.counters["proved"] = proved / count;
+  state.counters["terms"] = terms / count;
+}
+
+void BM_PoolRandom(benchmark::State& state) {
+  const auto variables = static_cast<std::int32_t>(state.range(0));
+  RunPool(state, RandomPool(variables, static_cast<std::size_t>(state.range(1))));
+}
+BENCHMARK(BM_PoolRandom)
+    ->Args({10, 20})
+    ->Args({12, 20})
+    ->Args({14, 4})
+    ->Args({16, 4})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+void BM_PoolStructured(benchmark::State& state) { RunPool(state, StructuredPool()); }
+BENCHMARK(BM_PoolStructured)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PrimeImplicants(benchmark::State& state) {
   const auto variables = static_cast<std::int32_t>(state.range(0));

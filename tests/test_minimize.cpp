@@ -8,10 +8,12 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ParseValid.h"
 #include "analysis/QdMinimize.h"
+#include "analysis/QdRowCover.h"
 
 namespace qd {
 namespace {
@@ -418,6 +420,25 @@ INSTANTIATE_TEST_SUITE_P(Limits, MinimizeLimited,
                            return info.param.Name;
                          });
 
+// A stop ends a search whose budget would let it run for an hour; the
+// answer is still a form of the function, not marked exact.
+TEST(MinimizeLimits, StopEndsASearchWithinItsBudget) {
+  const TTruthVector f = RandomFunction(14, 5, 0.5);
+  std::atomic<bool> stop{false};
+  std::atomic<bool> running{false};
+  TMinimizeOptions options;
+  options.Budget = std::chrono::hours(1);
+  options.Control = {&stop, [&](double) { running = true; }};
+  TMinimalForm dnf;
+  std::thread worker([&] { dnf = MinimalDnf(f, options); });
+  while (!running)
+    std::this_thread::yield();
+  stop = true;
+  worker.join();
+  EXPECT_FALSE(dnf.Exact);
+  EXPECT_EQ(CoverFunction(dnf.Terms, 14, false).Words, f.Words);
+}
+
 TEST(MinimizeLimits, StoppedPrimeListIsEmpty) {
   std::atomic<bool> stop{true};
   TWorkControl control;
@@ -426,7 +447,7 @@ TEST(MinimizeLimits, StoppedPrimeListIsEmpty) {
 }
 
 // Thirty variables: no list of primes, but a small structured function
-// still gets its few prime terms.
+// still gets its few prime terms, proved minimal by a lone row in each.
 TEST(MinimizeLimits, ThirtyVariablesGetAPrimeCover) {
   const TNames names = NamesOf(30);
   TTruthVector f = VectorOver("a & b | g & h & !i | !c & dd", names);
@@ -435,7 +456,61 @@ TEST(MinimizeLimits, ThirtyVariablesGetAPrimeCover) {
   // printed a & b first, as the table has them.
   EXPECT_EQ(ConjunctionText(dnf.Terms.front(), names), "!c & dd");
   EXPECT_EQ(DnfText(dnf.Terms, names), "a & b | !c & dd | g & h & !i");
+  EXPECT_TRUE(dnf.Exact);
+}
+
+TTruthVector OrOfThirty() {
+  TTruthVector f(30);
+  std::fill(f.Words.begin(), f.Words.end(), ~std::uint64_t{0});
+  f.Words[0] &= ~std::uint64_t{1};
+  return f;
+}
+
+TTruthVector ParityOfThirty() {
+  TTruthVector f(30);
+  constexpr std::uint64_t odd = 0x6996966996696996ull; // rows of a word with odd bit counts
+  for (std::size_t w = 0; w < f.Words.size(); ++w)
+    f.Words[w] = std::popcount(w) % 2 ? ~odd : odd;
+  return f;
+}
+
+// Its thirty one-literal terms each hold a row no other term holds and no
+// wider cube could: proved at once, as is the one clause of the КНФ.
+TEST(MinimizeLargest, OrOfThirtyVariablesIsProved) {
+  const TTruthVector f = OrOfThirty();
+  const TMinimalForm dnf = MinimalDnf(f);
+  EXPECT_TRUE(dnf.Exact);
+  ASSERT_EQ(dnf.Terms.size(), 30u);
+  for (const TCube& term : dnf.Terms) {
+    EXPECT_EQ(term.Literals(), 1);
+    EXPECT_EQ(term.Value, term.Care);
+  }
+  const TMinimalForm cnf = MinimalCnf(f);
+  EXPECT_TRUE(cnf.Exact);
+  EXPECT_EQ(cnf.Terms, (TCubes{TCube{(std::uint32_t{1} << 30) - 1, 0}}));
+}
+
+// 2^29 primes: counted, a part of them listed; its cover past the budget
+// stops at MaxCoverTerms terms and says it is not whole.
+TEST(MinimizeLargest, ParityOfThirtyVariablesIsCountedNotListed) {
+  const TTruthVector f = ParityOfThirty();
+  const TPrimeSearch search = SearchPrimeImplicants(f);
+  EXPECT_TRUE(search.Counted);
+  EXPECT_FALSE(search.Complete);
+  EXPECT_EQ(search.Count, std::uint64_t{1} << 29);
+  ASSERT_EQ(search.Primes.size(), MaxKeptPrimes);
+  EXPECT_TRUE(Sorted(search.Primes));
+  for (const TCube& prime : search.Primes)
+    ASSERT_TRUE(prime.Literals() == 30 && f.Row(prime.Value)) << prime.Value;
+
+  TMinimizeOptions options;
+  options.Budget = std::chrono::milliseconds(100);
+  const TMinimalForm dnf = MinimalDnf(f, options);
+  EXPECT_FALSE(dnf.Whole);
   EXPECT_FALSE(dnf.Exact);
+  ASSERT_EQ(dnf.Terms.size(), MaxCoverTerms);
+  for (const TCube& term : dnf.Terms)
+    ASSERT_TRUE(term.Literals() == 30 && f.Row(term.Value)) << term.Value;
 }
 
 } // namespace

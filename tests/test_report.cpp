@@ -80,6 +80,28 @@ TEST(ReportWriter, MissingReducedDnfSaysHowManyPrimesWereFound) {
   }
 }
 
+// The number of primes is given beside a list cut short; when there are too
+// many to list, the text says so rather than blaming the time.
+TEST(ReportWriter, ReducedCountIsGivenWhenKnown) {
+  TParsed parsed = Parse("a xor b xor c xor d");
+  TReportOptions options;
+  options.MaxTerms = 3;
+  auto report = *Analyze(*parsed.Tree, parsed.Names, options);
+  EXPECT_NE(ReportJson(report).find(", \"reduced_count\": 8,"), std::string::npos);
+  report.ReducedDnf.Exists = false;
+  report.ReducedDnfFound = 15;
+  report.ReducedCount = 15;
+  report.ReducedTooMany = true;
+  const std::string text = ReportText(report);
+  EXPECT_NE(text.find("Сокращённая ДНФ: не построена: найдено 15 простых импликант, больше, чем "
+                      "можно выписать\n"),
+            std::string::npos)
+      << text;
+  report.ReducedCount.reset();
+  EXPECT_NE(ReportJson(report).find("\"reduced_dnf_found\": 15, \"reduced_count\": null,"),
+            std::string::npos);
+}
+
 TEST(ReportWriter, LeftOutTermsAgreeWithTheirCount) {
   TParsed parsed = Parse("a xor b xor c xor d");
   const struct {

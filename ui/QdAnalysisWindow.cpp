@@ -571,7 +571,7 @@ void TAnalysisWindow::ShowTableResult(const TAnalysisResult& r) {
   ShowForm(*FForms[1], report.Sknf, QStringLiteral("СКНФ"),
            QStringLiteral("не существует: формула тождественно истинна"));
   ShowForm(*FForms[2], report.ReducedDnf, QStringLiteral("Сокращённая ДНФ"),
-           FromUtf8(ReducedDnfMissing(report.ReducedDnfFound)));
+           FromUtf8(ReducedDnfMissing(report.ReducedDnfFound, report.ReducedTooMany)));
   ShowForm(*FForms[3], report.MinDnf, QStringLiteral("Минимальная ДНФ") + best, QString());
   ShowForm(*FForms[4], report.MinCnf, QStringLiteral("Минимальная КНФ") + best, QString());
   ShowForm(*FForms[5], report.Zhegalkin, QStringLiteral("Полином Жегалкина"), QString());

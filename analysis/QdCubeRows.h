@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rows of a cube in a truth vector, read a 64-row word at a time, and
+// sets of rows that may stand for a vector's negation without a copy of it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/QdCube.h"
+#include "analysis/QdTruthVector.h"
+
+namespace qd {
+
+using TWords = std::vector<std::uint64_t>;
+
+// Rows of a 64-row word whose row-number bit p is 0.
+inline constexpr std::uint64_t LowZero[6] = {0x5555555555555555ull, 0x3333333333333333ull,
+                                             0x0F0F0F0F0F0F0F0Full, 0x00FF00FF00FF00FFull,
+                                             0x0000FFFF0000FFFFull, 0x00000000FFFFFFFFull};
+
+// Words between two looks at the limit in a pass over a table.
+inline constexpr std::size_t CheckWords = std::size_t{1} << 16;
+
+inline std::size_t WordCount(std::int32_t variables) {
+  return variables > 6 ? std::size_t{1} << (variables - 6) : 1;
+}
+
+// The rows of a truth vector, or of its negation.
+struct TRowSet {
+  const TTruthVector* F = nullptr;
+  bool Negated = false;
+
+  std::int32_t VariableCount() const { return F->VariableCount; }
+  std::size_t Words() const { return F->Words.size(); }
+  std::uint64_t Word(std::size_t w) const {
+    return Negated ? ~F->Words[w] & F->ValidBits() : F->Words[w];
+  }
+  bool Row(std::uint64_t row) const { return F->Row(row) != Negated; }
+};
+
+std::uint64_t CountRows(const TRowSet& rows);
+// The set as a vector of its own (a copy, or the negation).
+TTruthVector Materialized(const TRowSet& rows);
+
+// The rows of one 64-row word that agree with the cube on its first six bits.
+std::uint64_t LowMask(const TCube& cube, std::int32_t variables);
+
+// Calls visit(word) for every word the cube meets, until it returns false.
+template <class TVisit> void ForCubeWords(const TCube& cube, std::int32_t n, TVisit&& visit) {
+  if (n <= 6) {
+    visit(std::size_t{0});
+    return;
+  }
+  const std::uint32_t value = cube.Value >> 6;
+  const std::uint32_t free = ~(cube.Care >> 6) & ((std::uint32_t{1} << (n - 6)) - 1);
+  std::uint32_t subset = 0;
+  do {
+    if (!visit(static_cast<std::size_t>(value | subset)))
+      return;
+    subset = (subset - free) & free;
+  } while (subset != 0);
+}
+
+// Whether the cube takes in a row of the set.
+bool Meets(const TCube& cube, const TRowSet& rows);
+// Whether all rows of the cube are in the set.
+bool Inside(const TCube& cube, const TRowSet& rows);
+
+} // namespace qd
