@@ -28,6 +28,7 @@
 #include "analysis/QdReportWriter.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
+#include "ui/QdAnalysisSteps.h"
 #include "ui/QdApplication.h"
 #include "ui/QdHighlighter.h"
 #include "ui/QdPlacement.h"
@@ -124,6 +125,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   AddFormSection(QStringLiteral("Минимальная ДНФ")).Kind = TFormKind::MinDnf;
   AddFormSection(QStringLiteral("Минимальная КНФ")).Kind = TFormKind::MinCnf;
   AddFormSection(QStringLiteral("Полином Жегалкина")).Kind = TFormKind::Zhegalkin;
+  FSteps = new TAnalysisSteps(this);
+  FSteps->AddSections(
+      [this](const QString& title, QWidget* content) { return AddSection(title, content); });
   AddSection(QStringLiteral("Классы Поста"), BuildPost());
   FKarnaughSection = AddSection(QStringLiteral("Карта Карно"), BuildKarnaugh());
   FComparisonSection = AddSection(QStringLiteral("Сравнение с формулой"), BuildComparison());
@@ -474,6 +478,7 @@ void TAnalysisWindow::FillSections(const TAnalysisResult& r) {
     FVerdict->setText(QStringLiteral("Формула не разобрана"));
     return;
   }
+  FSteps->Show(FResult);
   const TAnalysisReport& report = *r.Report;
   const TNames& names = r.Names;
   const bool table = report.ByTable;

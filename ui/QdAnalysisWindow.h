@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 namespace qd {
 
+class TAnalysisSteps;
 class TTokenHighlighter;
 class TKarnaughView;
 class TQuendleDocument;
@@ -155,6 +156,7 @@ private:
   QLabel* FComparisonError = nullptr;
   QLabel* FComparison = nullptr;
   QWidget* FComparisonSection = nullptr;
+  TAnalysisSteps* FSteps = nullptr;
 };
 
 } // namespace qd
