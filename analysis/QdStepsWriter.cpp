@@ -439,8 +439,11 @@ std::string PrimeLabel(const TMinimizationSteps& steps, std::size_t prime, const
 }
 
 std::string StepsFormText(const TMinimizationSteps& steps, const TNames& names) {
+  // In the primes' order, as the program lists its minimal forms.
+  std::vector<std::size_t> order = steps.Cover.Chosen;
+  std::sort(order.begin(), order.end());
   TCubes chosen;
-  for (const std::size_t p : steps.Cover.Chosen)
+  for (const std::size_t p : order)
     chosen.push_back(steps.Cover.Primes[p]);
   return steps.Clauses ? CnfText(chosen, names) : DnfText(chosen, names);
 }

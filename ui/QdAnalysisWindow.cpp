@@ -125,10 +125,10 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   AddFormSection(QStringLiteral("Минимальная ДНФ")).Kind = TFormKind::MinDnf;
   AddFormSection(QStringLiteral("Минимальная КНФ")).Kind = TFormKind::MinCnf;
   AddFormSection(QStringLiteral("Полином Жегалкина")).Kind = TFormKind::Zhegalkin;
+  AddSection(QStringLiteral("Классы Поста"), BuildPost());
   FSteps = new TAnalysisSteps(this);
   FSteps->AddSections(
       [this](const QString& title, QWidget* content) { return AddSection(title, content); });
-  AddSection(QStringLiteral("Классы Поста"), BuildPost());
   FKarnaughSection = AddSection(QStringLiteral("Карта Карно"), BuildKarnaugh());
   FComparisonSection = AddSection(QStringLiteral("Сравнение с формулой"), BuildComparison());
   FSectionLayout->addStretch(1);
