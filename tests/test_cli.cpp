@@ -343,4 +343,29 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_GT(all.Out.size(), help.Out.size());
 }
 
+// --steps adds the shown work after the report, and a "steps" member to its JSON.
+TEST(CommandLine, AnalyzeStepsInTextAndJson) {
+  const TRun plain = Quendle("--analyze \"a & b | !a & c | b & c\"");
+  const TRun text = Quendle("--analyze \"a & b | !a & c | b & c\" --steps");
+  EXPECT_EQ(text.Status, 0);
+  EXPECT_EQ(text.Out.substr(0, plain.Out.size()), plain.Out);
+  for (const char* line : {"    001 + 011 → 0-1\n", "Минимальная ДНФ: a & b | !a & c\n",
+                           "Минимальная КНФ: (!a | b) & (a | c)\n", "001 │ [1] 1 1 1 0 1 0\n"})
+    EXPECT_NE(text.Out.find(line), std::string::npos) << line;
+  const TRun json = Quendle("--analyze \"a xor b\" --steps --json");
+  EXPECT_NE(json.Out.find(", \"steps\": {\"min_dnf\": {\"shown\": true, \"rows\": [1, 2],"),
+            std::string::npos)
+      << json.Out;
+  EXPECT_NE(json.Out.find("\"chosen\": [\"01\", \"10\"], \"form\": \"!a & b | a & !b\"}"),
+            std::string::npos);
+  EXPECT_NE(json.Out.find("\"zhegalkin\": {\"shown\": true, \"rows\": [\"0110\", \"101\", "
+                          "\"11\", \"0\"], \"left_ones\": [{\"row\": 1, \"monomial\": \"b\"}, "
+                          "{\"row\": 2, \"monomial\": \"a\"}], \"polynomial\": \"a xor b\"}}}\n"),
+            std::string::npos)
+      << json.Out;
+  const TRun wide = Quendle("--analyze \"a|b|c|d|e|f|g|h|i\" --steps --json");
+  EXPECT_NE(wide.Out.find("\"min_dnf\": {\"shown\": false, \"reason\": \"Шаги показываются"),
+            std::string::npos);
+}
+
 } // namespace

@@ -29,6 +29,7 @@
 #include "analysis/QdReportWriter.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
+#include "ui/QdAnalysisSteps.h"
 #include "ui/QdApplication.h"
 #include "ui/QdHighlighter.h"
 #include "ui/QdPlacement.h"
@@ -126,6 +127,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   AddFormSection(QStringLiteral("Минимальная КНФ")).Kind = TFormKind::MinCnf;
   AddFormSection(QStringLiteral("Полином Жегалкина")).Kind = TFormKind::Zhegalkin;
   AddSection(QStringLiteral("Классы Поста"), BuildPost());
+  FSteps = new TAnalysisSteps(this);
+  FSteps->AddSections(
+      [this](const QString& title, QWidget* content) { return AddSection(title, content); });
   FKarnaughSection = AddSection(QStringLiteral("Карта Карно"), BuildKarnaugh());
   FComparisonSection = AddSection(QStringLiteral("Сравнение с формулой"), BuildComparison());
   FSectionLayout->addStretch(1);
@@ -516,6 +520,7 @@ void TAnalysisWindow::FillSections(const TAnalysisResult& r) {
     FVerdict->setText(QStringLiteral("Формула не разобрана"));
     return;
   }
+  FSteps->Show(FResult);
   const TAnalysisReport& report = *r.Report;
   const TNames& names = r.Names;
   const bool table = report.ByTable;

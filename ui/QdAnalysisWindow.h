@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace qd {
 
+class TAnalysisSteps;
 class TTokenHighlighter;
 class TKarnaughView;
 class TQuendleDocument;
@@ -161,6 +162,7 @@ private:
   QLabel* FComparisonError = nullptr;
   QLabel* FComparison = nullptr;
   QWidget* FComparisonSection = nullptr;
+  TAnalysisSteps* FSteps = nullptr;
 };
 
 } // namespace qd

@@ -19,6 +19,7 @@
 #include "analysis/QdEquivalence.h"
 #include "analysis/QdReport.h"
 #include "analysis/QdReportWriter.h"
+#include "analysis/QdStepsWriter.h"
 #include "analysis/QdTableWriter.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
@@ -175,7 +176,11 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
       return ExitUsage;
     report = qd::Analyze(*formula->Tree, formula->Names, options);
   }
-  Write(parser.isSet("json") ? ReportJson(*report) : ReportText(*report));
+  const bool json = parser.isSet("json") || parser.value("format") == QStringLiteral("json");
+  std::string output = json ? ReportJson(*report) : ReportText(*report);
+  if (parser.isSet("steps"))
+    output = json ? WithStepsJson(std::move(output), *report) : output + StepsText(*report);
+  Write(output);
   return Finish(0);
 }
 
@@ -343,6 +348,9 @@ int RunCommandLine(int argc, char* argv[]) {
       {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
+      {"steps", QStringLiteral("Ход решения: с --analyze — как получены минимальные ДНФ и КНФ "
+                               "(склеивание, импликантная таблица) и полином Жегалкина "
+                               "треугольником.")},
       {"max-terms",
        QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
        QStringLiteral("n"), QStringLiteral("1000")},
