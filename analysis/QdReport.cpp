@@ -27,16 +27,18 @@ TCappedForm CubesText(const TCubes& cubes, const TNames& names, std::uint64_t ma
 enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phMinDnf, phMinCnf };
 
 // Expected seconds of each phase on n variables, so that the progress of the
-// whole moves about evenly. A table pass (2^(n-6) words) costs about 10 ns a
-// word, a sweep over the words in memory about 1 ns; the minimisation phases
-// are weighted by their budget, the most they may take.
+// whole moves about evenly. Measured per word of the table (2^(n-6) words) at
+// 30 variables: the table of a formula of a few dozen operators about 30 ns,
+// the counts and capped perfect forms 6, Post's classes 8, the polynomial and
+// back 12. The primes and the minimal forms are weighted by their budget, the
+// most they may take, or less where the search is known to be small.
 std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget) {
   const double words = std::ldexp(1.0, std::max(0, n - 6));
-  const double sweep = words * 1e-9;
   const double limit = std::chrono::duration<double>(budget).count();
   const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
-  const double cover = std::min(limit, 3 * search + 20 * sweep);
-  return {10 * sweep, 4 * sweep, 3 * sweep, 6 * sweep, std::min(limit, search), cover, cover};
+  const double cover = n > 20 ? limit : std::min(limit, 3 * search);
+  return {words * 30e-9,           words * 6e-9, words * 8e-9, words * 12e-9,
+          std::min(limit, search), cover,        cover};
 }
 
 // The polynomial, read in place: f is transformed to its coefficients and
