@@ -6,6 +6,7 @@
 #include <bit>
 #include <span>
 
+#include "analysis/QdButterfly.h"
 #include "analysis/QdClassify.h"
 
 namespace qd {
@@ -14,24 +15,6 @@ namespace {
 
 // Words between two looks at the stop flag.
 constexpr std::size_t CheckWords = std::size_t{1} << 16;
-
-// Words the Möbius transform takes a block at a time: 256 KB, within the cache.
-constexpr std::size_t CacheWords = std::size_t{1} << 15;
-
-// Adds (xor) each word of the lower half of every block of 2 * stride words
-// to the word stride above it.
-void AddLowerHalves(std::span<std::uint64_t> words, std::size_t stride) {
-  for (std::size_t base = 0; base < words.size(); base += 2 * stride)
-    for (std::size_t i = base; i < base + stride; ++i)
-      words[i + stride] ^= words[i];
-}
-
-// Reports the fraction done and says whether to stop.
-bool Stopped(const TWorkControl& control, double fraction) {
-  if (control.Progress)
-    control.Progress(fraction);
-  return control.Stopped();
-}
 
 // Within one 64-row word, the rows whose low six bits hold k ones.
 constexpr std::array<std::uint64_t, 7> LowDegreeBits = [] {
@@ -99,38 +82,37 @@ TCappedForm SknfText(const TTruthVector& f, const TNames& names, std::uint64_t m
   return PerfectText(f, names, maxTerms, false);
 }
 
+bool MobiusTransform(TTruthVector& f, const TWorkControl& control) {
+  const std::int32_t lowBits = std::min(f.VariableCount, 6);
+  return ForEachWordPair(
+      std::span(f.Words), control,
+      [&](std::size_t first, std::size_t count) {
+        for (std::uint64_t& word : std::span(f.Words).subspan(first, count))
+          for (std::int32_t p = 0; p < lowBits; ++p)
+            word ^= (word << (1u << p)) & ColumnPatterns[p];
+        return true;
+      },
+      [](std::size_t, const std::uint64_t* low, std::uint64_t* high, std::size_t count,
+         std::int32_t) {
+        for (std::size_t i = 0; i < count; ++i)
+          high[i] ^= low[i];
+      });
+}
+
 std::optional<TTruthVector> ZhegalkinCoefficients(const TTruthVector& f,
                                                   const TWorkControl& control) {
-  const std::int32_t n = f.VariableCount;
   TTruthVector result;
-  result.VariableCount = n;
-  std::vector<std::uint64_t>& all = result.Words;
-  all.clear();
-  all.reserve(f.Words.size()); // filled block by block, so the stop flag is seen meanwhile
-  // Every row with bit p set takes in the row without it, one bit at a time.
-  // The bits within a word, and those whose blocks fit in the cache, go in
-  // one sweep block by block; each higher bit takes a pass of its own.
-  const std::size_t block = std::min(f.Words.size(), CacheWords);
-  const auto passes = static_cast<double>(1 + std::countr_zero(f.Words.size() / block));
-  for (std::size_t first = 0; first < f.Words.size(); first += block) {
-    if (first % CheckWords == 0 &&
-        Stopped(control, static_cast<double>(first) / static_cast<double>(f.Words.size()) / passes))
+  result.VariableCount = f.VariableCount;
+  result.Words.clear();
+  result.Words.reserve(f.Words.size());
+  for (std::size_t first = 0; first < f.Words.size(); first += CheckWords) {
+    if (control.Stopped())
       return std::nullopt;
-    all.insert(all.end(), f.Words.begin() + static_cast<std::ptrdiff_t>(first),
-               f.Words.begin() + static_cast<std::ptrdiff_t>(first + block));
-    const std::span<std::uint64_t> part = std::span(all).subspan(first, block);
-    for (std::uint64_t& word : part)
-      for (std::int32_t p = 0; p < n && p < 6; ++p)
-        word ^= (word << (1u << p)) & ColumnPatterns[p];
-    for (std::size_t stride = 1; stride < block; stride *= 2)
-      AddLowerHalves(part, stride);
+    const std::size_t count = std::min(CheckWords, f.Words.size() - first);
+    result.Words.insert(result.Words.end(), f.Words.begin() + static_cast<std::ptrdiff_t>(first),
+                        f.Words.begin() + static_cast<std::ptrdiff_t>(first + count));
   }
-  for (std::size_t stride = block; stride < all.size(); stride *= 2) {
-    if (Stopped(control, (1 + std::countr_zero(stride / block)) / passes))
-      return std::nullopt;
-    AddLowerHalves(all, stride);
-  }
-  if (control.Stopped())
+  if (!MobiusTransform(result, control))
     return std::nullopt;
   return result;
 }
@@ -182,24 +164,51 @@ std::string MonomialText(std::uint32_t monomial, const TNames& names) {
   return ConjunctionText({monomial, monomial}, names);
 }
 
-TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
-                          std::uint64_t maxTerms, const TWorkControl& control) {
+TMonomialDigest DigestMonomials(const TTruthVector& coefficients, std::uint64_t perDegree,
+                                const TWorkControl& control) {
+  const std::vector<std::uint64_t>& words = coefficients.Words;
+  const std::uint64_t valid = coefficients.ValidBits();
+  // Monomial (w << 6) | b has the degree of w plus that of b; room for the
+  // six low bits even in a table of fewer variables.
+  const auto degrees = static_cast<std::size_t>(coefficients.VariableCount) + 7;
+  TMonomialDigest digest{std::vector<std::uint64_t>(degrees),
+                         std::vector<std::vector<std::uint32_t>>(degrees)};
+  // Within one degree, table order is descending monomial number.
+  for (std::size_t w = words.size(); w-- > 0;) {
+    if (w % CheckWords == 0 && control.Stopped())
+      break;
+    const std::uint64_t word = words[w] & valid;
+    if (word == 0) // polynomials are mostly sparse
+      continue;
+    const auto high = static_cast<std::size_t>(std::popcount(w));
+    for (std::size_t low = 0; low <= 6; ++low) {
+      std::uint64_t bits = word & LowDegreeBits[low];
+      digest.Counts[high + low] += static_cast<std::uint64_t>(std::popcount(bits));
+      for (auto& firsts = digest.Firsts[high + low]; bits != 0 && firsts.size() < perDegree;) {
+        const std::int32_t top = 63 - std::countl_zero(bits);
+        bits ^= std::uint64_t{1} << top;
+        firsts.push_back(static_cast<std::uint32_t>((w << 6) | static_cast<std::size_t>(top)));
+      }
+    }
+  }
+  digest.Counts.resize(degrees - 6);
+  digest.Firsts.resize(degrees - 6);
+  return digest;
+}
+
+TCappedForm ZhegalkinText(const TMonomialDigest& digest, const TNames& names,
+                          std::uint64_t maxTerms) {
   TCappedForm form;
-  form.Terms = CountOnes(coefficients);
+  for (const std::uint64_t count : digest.Counts)
+    form.Terms += count;
   if (form.Terms == 0) {
     form.Text = "0";
     return form;
   }
   TCubes shown;
-  ForEachMonomial(
-      coefficients,
-      [&](std::uint32_t monomial) {
-        if (shown.size() == maxTerms)
-          return false;
-        shown.push_back({monomial, monomial});
-        return true;
-      },
-      control);
+  for (const auto& firsts : digest.Firsts)
+    for (std::size_t i = 0; i < firsts.size() && shown.size() < maxTerms; ++i)
+      shown.push_back({firsts[i], firsts[i]});
   for (const TCube& monomial : InFirstUseOrder(shown)) {
     if (!form.Text.empty())
       form.Text += " xor ";
@@ -207,6 +216,11 @@ TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
   }
   form.Omitted = form.Terms - shown.size();
   return form;
+}
+
+TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
+                          std::uint64_t maxTerms, const TWorkControl& control) {
+  return ZhegalkinText(DigestMonomials(coefficients, maxTerms, control), names, maxTerms);
 }
 
 } // namespace qd

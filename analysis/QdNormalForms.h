@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/QdCube.h"
 #include "analysis/QdTruthVector.h"
@@ -36,6 +37,13 @@ struct TCappedForm {
 TCappedForm SdnfText(const TTruthVector& f, const TNames& names, std::uint64_t maxTerms);
 TCappedForm SknfText(const TTruthVector& f, const TNames& names, std::uint64_t maxTerms);
 
+// In place: the coefficients of f's polynomial take the place of its rows, as
+// ZhegalkinCoefficients gives them. The transform is its own inverse, so a
+// second call gives f back: the analysis reads a 30-variable polynomial
+// without a second table. Progress and stop as ForEachWordPair; stopped, f
+// holds neither and the caller drops it.
+bool MobiusTransform(TTruthVector& f, const TWorkControl& control = {});
+
 // The algebraic normal form by the Möbius transform: bit m of the result is
 // the coefficient of the monomial of the variables whose bits are set in m
 // (bits numbered as in a row number), so bit 0 is the constant 1.
@@ -51,6 +59,17 @@ void ForEachMonomial(const TTruthVector& coefficients,
                      const std::function<bool(std::uint32_t monomial)>& visit,
                      const TWorkControl& control = {});
 
+// What the analysis reads off a polynomial, in one pass over its
+// coefficients: how many monomials there are of each degree, and the first
+// of each degree (at most perDegree) in the order ForEachMonomial visits them.
+// Stopped, the pass ends early and the caller checks the flag.
+struct TMonomialDigest {
+  std::vector<std::uint64_t> Counts;
+  std::vector<std::vector<std::uint32_t>> Firsts;
+};
+TMonomialDigest DigestMonomials(const TTruthVector& coefficients, std::uint64_t perDegree,
+                                const TWorkControl& control = {});
+
 // "1" for the empty monomial, else its variables joined by " & ".
 std::string MonomialText(std::uint32_t monomial, const TNames& names);
 
@@ -59,5 +78,8 @@ std::string MonomialText(std::uint32_t monomial, const TNames& names);
 // Stopped, the text is cut short.
 TCappedForm ZhegalkinText(const TTruthVector& coefficients, const TNames& names,
                           std::uint64_t maxTerms, const TWorkControl& control = {});
+// The same from a digest made with perDegree at least maxTerms.
+TCappedForm ZhegalkinText(const TMonomialDigest& digest, const TNames& names,
+                          std::uint64_t maxTerms);
 
 } // namespace qd

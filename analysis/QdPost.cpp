@@ -3,9 +3,11 @@
 #include "analysis/QdPost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <optional>
 
+#include "analysis/QdButterfly.h"
 #include "analysis/QdClassify.h"
 #include "analysis/QdNormalForms.h"
 
@@ -77,71 +79,101 @@ TPostMembership SelfDual(const TTruthVector& f) {
   return m;
 }
 
+// The least row, and for it the least bit, where raising the bit takes the
+// value from 1 to 0: both packed into one number that orders them so, which
+// threads lower together.
+class TLeastBreak {
+public:
+  void Offer(std::uint64_t row, std::int32_t bit) {
+    const std::uint64_t offer = row << 5 | static_cast<std::uint64_t>(bit);
+    std::uint64_t best = FBest.load(std::memory_order_relaxed);
+    while (offer < best && !FBest.compare_exchange_weak(best, offer))
+      ;
+  }
+  // Whether a break at this row or after could still be the least.
+  bool Open(std::uint64_t row) const { return (row << 5) < FBest.load(std::memory_order_relaxed); }
+  bool Found() const { return FBest.load() != None; }
+  std::uint64_t Row() const { return FBest.load() >> 5; }
+  std::int32_t Bit() const { return static_cast<std::int32_t>(FBest.load() & 31); }
+
+private:
+  static constexpr std::uint64_t None = ~std::uint64_t{0};
+  std::atomic<std::uint64_t> FBest{None};
+};
+
 // Monotone: raising one variable from 0 to 1 never takes the value from 1 to 0.
 TPostMembership Monotone(const TTruthVector& f, const TWorkControl& control) {
   TPostMembership m;
-  std::optional<std::uint64_t> worst; // the lowest row that a raise breaks
-  std::uint64_t raisedBit = 0;
-  const std::int32_t n = f.VariableCount;
-  for (std::int32_t p = 0; p < n && !control.Stopped(); ++p) {
-    if (control.Progress)
-      control.Progress(static_cast<double>(p) / n);
-    const std::uint64_t bit = std::uint64_t{1} << p;
-    for (std::size_t w = 0; w < f.Words.size(); ++w) {
-      std::uint64_t broken;
-      if (p < 6) {
-        const std::uint64_t low = f.Words[w] & ~ColumnPatterns[p] & f.ValidBits();
-        const std::uint64_t high = (f.Words[w] & ColumnPatterns[p]) >> (1u << p);
-        broken = low & ~high;
-      } else {
-        const std::size_t stride = std::size_t{1} << (p - 6);
-        if (w & stride)
-          continue;
-        broken = f.Words[w] & ~f.Words[w | stride];
+  TLeastBreak least;
+  const std::int32_t lowBits = std::min(f.VariableCount, 6);
+  const std::uint64_t valid = f.ValidBits();
+  // Where a raise breaks the function, looked at closely only in a block or a
+  // run that has a break at all: the looks for one vectorise.
+  auto brokenInWord = [&](std::uint64_t word, std::int32_t p) {
+    const std::uint64_t low = word & ~ColumnPatterns[p] & valid;
+    return low & ~((word & ColumnPatterns[p]) >> (1u << p));
+  };
+  auto inBlock = [&](std::size_t first, std::size_t count) {
+    if (!least.Open(first << 6)) // a block past the least break has no lesser one
+      return false;
+    std::uint64_t any = 0;
+    for (std::size_t w = first; w < first + count; ++w)
+      for (std::int32_t p = 0; p < lowBits; ++p)
+        any |= brokenInWord(f.Words[w], p);
+    for (std::size_t w = first; any != 0 && w < first + count; ++w)
+      for (std::int32_t p = 0; p < lowBits; ++p)
+        if (const std::uint64_t broken = brokenInWord(f.Words[w], p))
+          least.Offer((w << 6) | static_cast<std::uint64_t>(std::countr_zero(broken)), p);
+    return true;
+  };
+  auto pairs = [&](std::size_t lowWord, const std::uint64_t* low, const std::uint64_t* high,
+                   std::size_t count, std::int32_t p) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      any |= low[i] & ~high[i];
+    for (std::size_t i = 0; any != 0 && i < count; ++i)
+      if (const std::uint64_t broken = low[i] & ~high[i]) {
+        least.Offer(((lowWord + i) << 6) | static_cast<std::uint64_t>(std::countr_zero(broken)), p);
+        return; // the rest of the run are later rows
       }
-      if (broken != 0) {
-        const std::uint64_t row = (w << 6) | static_cast<std::uint64_t>(std::countr_zero(broken));
-        if (!worst || row < *worst) {
-          worst = row;
-          raisedBit = bit;
-        }
-        break;
-      }
-    }
-  }
-  if (!worst)
+  };
+  if (!ForEachWordPair(std::span<const std::uint64_t>(f.Words), control, inBlock, pairs) ||
+      !least.Found())
     return m;
+  const std::int32_t n = f.VariableCount;
+  const std::uint64_t row = least.Row(), raised = row | std::uint64_t{1} << least.Bit();
   m.Member = false;
-  m.Rows = {*worst, *worst | raisedBit};
-  m.Witness =
-      "не монотонна: " + RowBits(*worst, n) + " → 1, " + RowBits(*worst | raisedBit, n) + " → 0";
-  return m;
-}
-
-TPostMembership Linear(const TTruthVector& coefficients, const TNames& names,
-                       const TWorkControl& control) {
-  TPostMembership m;
-  ForEachMonomial(
-      coefficients,
-      [&](std::uint32_t monomial) {
-        if (std::popcount(monomial) < 2)
-          return true;
-        m.Member = false;
-        m.Monomial = monomial;
-        m.Witness = "не линейна: в полиноме Жегалкина есть " + MonomialText(monomial, names);
-        return false;
-      },
-      control);
+  m.Rows = {row, raised};
+  m.Witness = "не монотонна: " + RowBits(row, n) + " → 1, " + RowBits(raised, n) + " → 0";
   return m;
 }
 
 } // namespace
 
+std::array<TPostMembership, 5> TablePostClasses(const TTruthVector& f,
+                                                const TWorkControl& control) {
+  // Monotony takes two sweeps over the table, self-duality at most one.
+  return {Preserves(f, 0, false), Preserves(f, f.RowCount() - 1, true), SelfDual(f),
+          Monotone(f, control), TPostMembership{}};
+}
+
+TPostMembership LinearClass(const TMonomialDigest& digest, const TNames& names) {
+  TPostMembership m;
+  for (std::size_t degree = 2; degree < digest.Firsts.size(); ++degree)
+    if (!digest.Firsts[degree].empty()) {
+      m.Member = false;
+      m.Monomial = digest.Firsts[degree].front();
+      m.Witness = "не линейна: в полиноме Жегалкина есть " + MonomialText(m.Monomial, names);
+      break;
+    }
+  return m;
+}
+
 std::array<TPostMembership, 5> PostClasses(const TTruthVector& f, const TTruthVector& coefficients,
                                            const TNames& names, const TWorkControl& control) {
-  // Monotony takes a pass per variable, the rest about one in all.
-  return {Preserves(f, 0, false), Preserves(f, f.RowCount() - 1, true), SelfDual(f),
-          Monotone(f, control), Linear(coefficients, names, {control.Stop, {}})};
+  auto classes = TablePostClasses(f, control);
+  classes[pcL] = LinearClass(DigestMonomials(coefficients, 1, {control.Stop, {}}), names);
+  return classes;
 }
 
 } // namespace qd

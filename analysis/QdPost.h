@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/QdNormalForms.h"
 #include "analysis/QdTruthVector.h"
 
 namespace qd {
@@ -24,6 +25,13 @@ struct TPostMembership {
   std::uint32_t Monomial = 0;
   std::string Witness; // in words: "f(0,0,0) = 1", "не монотонна: 010 → 1, 011 → 0"
 };
+
+// T0, T1, S and M, read off the table; L is left a member for LinearClass.
+std::array<TPostMembership, 5> TablePostClasses(const TTruthVector& f,
+                                                const TWorkControl& control = {});
+
+// L, from the digest of f's polynomial (made with perDegree at least 1).
+TPostMembership LinearClass(const TMonomialDigest& digest, const TNames& names);
 
 // coefficients: ZhegalkinCoefficients(f), which linearity is read from.
 // Stopped, the answers are incomplete: the caller checks the flag.

@@ -24,41 +24,57 @@ TCappedForm CubesText(const TCubes& cubes, const TNames& names, std::uint64_t ma
   return form;
 }
 
-enum TPhase : std::size_t { phTable, phForms, phZhegalkin, phPost, phPrimes, phMinDnf, phMinCnf };
+enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phMinDnf, phMinCnf };
 
-// Rough seconds each phase takes on n variables, so that the progress of the
-// whole moves about evenly. Measured at 30 variables, where a pass over the
-// table (2^24 words) takes about 34 ms and fresh memory costs as much again:
-// the table 22 passes, the forms 6, the polynomial 25, Post's classes 22, a
-// minimal form grown row by row past 20 variables about 2 s. The primes and,
-// up to 20 variables, the minimal forms run against the budget.
+// Expected seconds of each phase on n variables, so that the progress of the
+// whole moves about evenly. Measured per word of the table (2^(n-6) words) at
+// 30 variables: the table of a formula of a few dozen operators about 30 ns,
+// the counts and capped perfect forms 6, Post's classes 8, the polynomial and
+// back 12. The primes and the minimal forms are weighted by their budget, the
+// most they may take, or less where the search is known to be small.
 std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget) {
   const double words = std::ldexp(1.0, std::max(0, n - 6));
-  const double pass = words * 2e-9;
   const double limit = std::chrono::duration<double>(budget).count();
   const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
-  const double cover = n > 20 ? words * 120e-9 : std::min(limit, 3 * search);
-  return {22 * pass, 6 * pass, 25 * pass, 22 * pass, std::min(limit, search), cover, cover};
+  const double cover = n > 20 ? limit : std::min(limit, 3 * search);
+  return {words * 30e-9,           words * 6e-9, words * 8e-9, words * 12e-9,
+          std::min(limit, search), cover,        cover};
+}
+
+// The polynomial, read in place: f is transformed to its coefficients and
+// back. Adds the polynomial's text and the class L; false when stopped, and f
+// is then no longer the table.
+bool AddPolynomial(TAnalysisReport& report, TTruthVector& f, const TReportOptions& options,
+                   const TWorkControl& control) {
+  TPhasedProgress progress(control, {2, 1, 2});
+  if (!MobiusTransform(f, progress.Part(0)))
+    return false;
+  const TMonomialDigest digest =
+      DigestMonomials(f, std::max<std::uint64_t>(options.MaxTerms, 1), progress.Part(1));
+  if (options.Control.Stopped() || !MobiusTransform(f, progress.Part(2)))
+    return false;
+  report.Zhegalkin = ZhegalkinText(digest, report.Variables, options.MaxTerms);
+  report.Post[pcL] = LinearClass(digest, report.Variables);
+  return true;
 }
 
 // The forms read off the table and its polynomial, and Post's classes;
 // false when stopped.
-bool AddForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
+bool AddForms(TAnalysisReport& report, TTruthVector& f, const TReportOptions& options,
               TPhasedProgress& progress) {
   const TNames& names = report.Variables;
   report.Classification = Classify(f);
   report.Sdnf = SdnfText(f, names, options.MaxTerms);
   report.Sknf = SknfText(f, names, options.MaxTerms);
   progress.Finish(phForms);
-  const auto coefficients = ZhegalkinCoefficients(f, progress.Part(phZhegalkin));
-  if (!coefficients)
+  report.Post = TablePostClasses(f, progress.Part(phPost));
+  if (options.Control.Stopped())
     return false;
-  report.Zhegalkin =
-      ZhegalkinText(*coefficients, names, options.MaxTerms, {options.Control.Stop, {}});
-  progress.Finish(phZhegalkin);
-  report.Post = PostClasses(f, *coefficients, names, progress.Part(phPost));
   progress.Finish(phPost);
-  return !options.Control.Stopped();
+  if (!AddPolynomial(report, f, options, progress.Part(phZhegalkin)))
+    return false;
+  progress.Finish(phZhegalkin);
+  return true;
 }
 
 // Сокращённая and minimal forms, the minimal ones free on the undefined

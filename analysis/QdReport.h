@@ -2,6 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the analysis says about one expression, computed in one go for
 // the command line and the analysis window.
+//
+// Memory budget: the truth vector (2^30 bits, 128 MB at 30 variables) and at
+// most one working vector of its size at a time, so that a 30-variable
+// analysis stays under 300 MB resident. Every pass of the report streams over
+// the table: counts by popcount, examples and the capped СДНФ/СКНФ by scanning
+// to their first rows, Post's classes and their witnesses in at most three
+// sweeps, the Zhegalkin polynomial by the Möbius transform in place on the
+// table itself and back (its text and the class L come from one pass between
+// the two), so the working vector is left to the minimisation. Nothing grows
+// with the rows: the texts hold at most MaxTerms terms and the lists of
+// cubes are bounded by the minimisation's budget.
+//
+// Time: one table pass, a dozen memory sweeps (each a tenth of a table pass
+// or less), then the сокращённая, minimal ДНФ and КНФ, each within
+// MinimizeBudget.
 #pragma once
 
 #include <array>

@@ -345,35 +345,41 @@ void TBitSlicedProgram::Evaluate(std::uint64_t firstWord, std::span<std::uint64_
   }
 }
 
-bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
-                  const std::function<void(std::uint64_t firstWord, std::size_t count)>& work) {
-  // Chunks small enough to stop and report often, large enough to be cheap.
-  constexpr std::uint64_t ChunkWords = std::uint64_t{1} << 14;
-  const std::uint64_t chunks = (totalWords + ChunkWords - 1) / ChunkWords;
+bool ForEachPart(std::uint64_t parts, const TWorkControl& control,
+                 const std::function<void(std::uint64_t part)>& work) {
   std::atomic<std::uint64_t> next{0}, finished{0};
   std::atomic<bool> stopped{false};
   const auto caller = std::this_thread::get_id();
   auto run = [&] {
-    for (std::uint64_t c; (c = next.fetch_add(1)) < chunks;) {
+    for (std::uint64_t part; (part = next.fetch_add(1)) < parts;) {
       if (stopped || control.Stopped()) {
         stopped = true;
         return;
       }
-      const std::uint64_t first = c * ChunkWords;
-      work(first, static_cast<std::size_t>(std::min(ChunkWords, totalWords - first)));
+      work(part);
       const std::uint64_t done = finished.fetch_add(1) + 1;
       if (control.Progress && std::this_thread::get_id() == caller)
-        control.Progress(static_cast<double>(done) / static_cast<double>(chunks));
+        control.Progress(static_cast<double>(done) / static_cast<double>(parts));
     }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = chunks > 1 ? std::min(4u, cores) : 1;
+  const unsigned threads = parts > 1 ? std::min(4u, cores) : 1;
   std::vector<std::jthread> helpers;
   for (unsigned t = 1; t < threads; ++t)
     helpers.emplace_back(run);
   run();
   helpers.clear();
   return !stopped && !control.Stopped();
+}
+
+bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
+                  const std::function<void(std::uint64_t firstWord, std::size_t count)>& work) {
+  // Chunks small enough to stop and report often, large enough to be cheap.
+  constexpr std::uint64_t ChunkWords = std::uint64_t{1} << 14;
+  return ForEachPart((totalWords + ChunkWords - 1) / ChunkWords, control, [&](std::uint64_t c) {
+    const std::uint64_t first = c * ChunkWords;
+    work(first, static_cast<std::size_t>(std::min(ChunkWords, totalWords - first)));
+  });
 }
 
 std::optional<TTruthVector> ComputeTruthVector(const TBitSlicedProgram& program,

@@ -84,8 +84,13 @@ private:
   std::unique_ptr<TImpl> FImpl;
 };
 
-// Runs work over the words [0, totalWords) in chunks, on every core (up to
-// four), checking the stop flag between chunks. False when stopped.
+// Runs work(part) for each part in [0, parts), on every core (up to four),
+// checking the stop flag between parts; progress is the share of parts done.
+// False when stopped.
+bool ForEachPart(std::uint64_t parts, const TWorkControl& control,
+                 const std::function<void(std::uint64_t part)>& work);
+
+// Runs work over the words [0, totalWords) in chunks, as ForEachPart.
 bool ForEachChunk(std::uint64_t totalWords, const TWorkControl& control,
                   const std::function<void(std::uint64_t firstWord, std::size_t count)>& work);
 

@@ -1,13 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Truth vectors of large tables and equivalence past the table by the solver.
+// Truth vectors of large tables, the whole analysis beside one of them, and
+// equivalence past the table by the solver.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "analysis/QdClassify.h"
 #include "analysis/QdEquivalence.h"
+#include "analysis/QdNormalForms.h"
+#include "analysis/QdPost.h"
+#include "analysis/QdReport.h"
 #include "analysis/QdTruthVector.h"
 #include "parser/QdParser.h"
 
@@ -112,6 +119,77 @@ void TruthVector(benchmark::State& state) {
 BENCHMARK(TruthVector)
     ->Args({20, 500})
     ->Args({30, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Three formulas of n variables: ands of two joined by or, the exclusive or
+// of n 3-literal clauses, and parity.
+std::string Family(int family, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    if (family == 0)
+      text += (i == 0 ? "" : i % 2 ? " & " : " | ") + Name(i);
+    else if (family == 1)
+      text += (i == 0 ? "(" : " xor (") + Name(i) + " | !" + Name((i + 7) % n) + " | " +
+              Name((i + 19) % n) + ")";
+    else
+      text += (i == 0 ? "" : " xor ") + Name(i);
+  }
+  return text;
+}
+
+// The report's own passes, the minimisation left out: the table, counts and
+// perfect forms, Post's classes, the polynomial in place and back.
+double OwnPhasesSeconds(const TParsedText& parsed, int n) {
+  const auto start = std::chrono::steady_clock::now();
+  TTruthVector f = *ComputeTruthVector(*parsed.Tree, n);
+  benchmark::DoNotOptimize(Classify(f));
+  benchmark::DoNotOptimize(SdnfText(f, parsed.Names, 1000));
+  benchmark::DoNotOptimize(SknfText(f, parsed.Names, 1000));
+  benchmark::DoNotOptimize(TablePostClasses(f));
+  MobiusTransform(f);
+  benchmark::DoNotOptimize(DigestMonomials(f, 1000));
+  MobiusTransform(f);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// The whole analysis beside one table pass of the same formula: "ratio" is
+// the analysis over the pass, "own_ratio" the report's own passes over it
+// (the rest is the minimisation, within its budget), "peak_mb" the resident
+// peak of the process so far.
+//   bench_analysis --benchmark_filter=AnalysisBesidePass/0/30
+void AnalysisBesidePass(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(1));
+  TParsedText parsed = ParseText(Family(static_cast<int>(state.range(0)), n));
+  using TClock = std::chrono::steady_clock;
+  double pass = 0, whole = 0, own = 0;
+  for (auto _ : state) {
+    auto start = TClock::now();
+    benchmark::DoNotOptimize(ComputeTruthVector(*parsed.Tree, n));
+    pass = std::chrono::duration<double>(TClock::now() - start).count();
+    own = OwnPhasesSeconds(parsed, n);
+    start = TClock::now();
+    benchmark::DoNotOptimize(Analyze(*parsed.Tree, parsed.Names));
+    whole = std::chrono::duration<double>(TClock::now() - start).count();
+  }
+  state.counters["pass_s"] = pass;
+  state.counters["analysis_s"] = whole;
+  state.counters["ratio"] = whole / pass;
+  state.counters["own_ratio"] = own / pass;
+  state.counters["peak_mb"] = PeakMegabytes();
+}
+BENCHMARK(AnalysisBesidePass)
+    ->ArgsProduct({{0, 1, 2}, {26, 28, 30}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -420,6 +420,83 @@ TEST(PostClasses, WitnessesInWords) {
             "не самодвойственна: постоянная f() = 0");
 }
 
+// Tables of 24 variables span several blocks of the sweeps that read the
+// polynomial and monotony in two passes: both agree with a pass per variable.
+TTruthVector VectorOf(const std::string& text) {
+  TParsed parsed = Parse(text);
+  return *ComputeTruthVector(*parsed.Tree, static_cast<std::int32_t>(parsed.Names.size()));
+}
+
+// "a & b | c & d | ..." over the first 2 * pairs of a..z.
+std::string Pairs(std::int32_t pairs) {
+  std::string text;
+  for (char c = 'a'; c < 'a' + 2 * pairs; c += 2)
+    text += (text.empty() ? "" : " | ") + std::string{c} + " & " + std::string{char(c + 1)};
+  return text;
+}
+
+TTruthVector MobiusPassPerVariable(TTruthVector f) {
+  for (std::int32_t p = 0; p < f.VariableCount; ++p)
+    for (std::size_t w = 0; w < f.Words.size(); ++w) {
+      if (p < 6)
+        f.Words[w] ^= (f.Words[w] << (1u << p)) & ColumnPatterns[p];
+      else if (w >> (p - 6) & 1)
+        f.Words[w] ^= f.Words[w ^ (std::size_t{1} << (p - 6))];
+    }
+  return f;
+}
+
+// The least row where raising a bit breaks monotony, and that bit.
+std::optional<std::pair<std::uint64_t, std::int32_t>> LeastBreak(const TTruthVector& f) {
+  std::optional<std::pair<std::uint64_t, std::int32_t>> least;
+  for (std::int32_t p = 0; p < f.VariableCount; ++p)
+    for (std::uint64_t w = 0; w < f.Words.size(); ++w) {
+      const std::uint64_t broken =
+          p < 6              ? f.Words[w] & ~ColumnPatterns[p] & ~(f.Words[w] >> (1u << p))
+          : w >> (p - 6) & 1 ? 0
+                             : f.Words[w] & ~f.Words[w | std::uint64_t{1} << (p - 6)];
+      if (broken != 0) {
+        const std::uint64_t row = w << 6 | static_cast<std::uint64_t>(std::countr_zero(broken));
+        if (!least || row < least->first)
+          least = {row, p};
+        break;
+      }
+    }
+  return least;
+}
+
+TEST(PostClasses, LargeTablesAgreeWithAPassPerVariable) {
+  const std::string rest = Pairs(12).substr(8); // "c & d | ... | w & x"
+  std::mt19937 random(23);
+  const std::string cases[] = {
+      Pairs(12),                                  // monotone: no break anywhere
+      "!a & (b | " + rest + ")",                  // breaks only by the first, highest bit
+      "!a & " + rest + " | !b & (c | x) | a & b", // breaks by two high bits compete
+      "(" + Pairs(12) + ") & !(a & x & c & v)",   // the last variable's bit, low in the row
+      "(" + rest + ") xor a xor b",               // breaks everywhere
+      RandomFormula(random, 24, 40),
+      RandomFormula(random, 24, 60),
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    TTruthVector f = VectorOf(text);
+    ASSERT_EQ(f.VariableCount, 24);
+    const TPostMembership m = TablePostClasses(f)[pcM];
+    const auto least = LeastBreak(f);
+    ASSERT_EQ(m.Member, !least);
+    if (least) {
+      EXPECT_EQ(m.Rows, (std::vector<std::uint64_t>{
+                            least->first, least->first | std::uint64_t{1} << least->second}));
+    }
+    const TTruthVector expected = MobiusPassPerVariable(f);
+    const TTruthVector original = f;
+    ASSERT_TRUE(MobiusTransform(f));
+    EXPECT_TRUE(f.Words == expected.Words) << "polynomial";
+    ASSERT_TRUE(MobiusTransform(f));
+    EXPECT_TRUE(f.Words == original.Words) << "the transform twice is the table again";
+  }
+}
+
 TEST(Compare, TableAgreesWithBruteForceAndTheSolver) {
   std::mt19937 random(3);
   for (int trial = 0; trial < 80; ++trial) {

@@ -21,6 +21,7 @@
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdNumerals.h"
 #include "document/QdDocument.h"
+#include "parser/QdParser.h"
 #include "ui/QdAnalysisWindow.h"
 #include "ui/QdControls.h"
 #include "ui/QdPlacement.h"
@@ -261,6 +262,28 @@ TEST_F(AnalysisWindowTest, MissingReducedDnfSaysHowManyPrimesWereFound) {
   EXPECT_FALSE(
       ButtonIn(Window.Section(QStringLiteral("Сокращённая ДНФ")), QStringLiteral("Копировать"))
           ->isEnabled());
+}
+
+// Past the table kept with a result, a whole form is read from the table
+// computed again: the СДНФ of 25 variables with 512 true rows, shown cut at
+// 200 terms, is copied whole.
+TEST_F(AnalysisWindowTest, WholeFormOfALargeTableComesFromTheTreeAgain) {
+  const QString text = Joined(" & ", 16) + QStringLiteral(" & (") + Joined(" | ", 25).mid(64) +
+                       QStringLiteral(" | 1)");
+  Window.FollowText(text, true);
+  ASSERT_TRUE(WaitForResult(Window));
+  ASSERT_EQ(Window.Result()->Names.size(), 25u);
+  EXPECT_EQ(Window.Result()->Function, nullptr);
+  QPushButton* copy =
+      ButtonIn(Window.Section(QStringLiteral("СДНФ")), QStringLiteral("Копировать"));
+  ASSERT_NE(copy, nullptr);
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(copy, Qt::LeftButton);
+  const TParseResult parsed = ParseExpression(text.toStdString());
+  const TTruthVector f = *ComputeTruthVector(*parsed.Tree, 25);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            SdnfText(f, parsed.Names, ~std::uint64_t{0}).Text);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral(" | ")), 511);
 }
 
 // A form of more than 100 000 characters is copied only after a question

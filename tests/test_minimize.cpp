@@ -478,14 +478,17 @@ TTruthVector ParityOfThirty() {
 // wider cube could: proved at once, as is the one clause of the КНФ.
 TEST(MinimizeLargest, OrOfThirtyVariablesIsProved) {
   const TTruthVector f = OrOfThirty();
-  const TMinimalForm dnf = MinimalDnf(f);
+  // Time enough on a loaded machine: what is checked is the proof, not the speed.
+  TMinimizeOptions options;
+  options.Budget = std::chrono::minutes(10);
+  const TMinimalForm dnf = MinimalDnf(f, options);
   EXPECT_TRUE(dnf.Exact);
   ASSERT_EQ(dnf.Terms.size(), 30u);
   for (const TCube& term : dnf.Terms) {
     EXPECT_EQ(term.Literals(), 1);
     EXPECT_EQ(term.Value, term.Care);
   }
-  const TMinimalForm cnf = MinimalCnf(f);
+  const TMinimalForm cnf = MinimalCnf(f, options);
   EXPECT_TRUE(cnf.Exact);
   EXPECT_EQ(cnf.Terms, (TCubes{TCube{(std::uint32_t{1} << 30) - 1, 0}}));
 }

@@ -8,12 +8,18 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <fstream>
 #include <malloc.h>
 #include <string>
 
 #include "FormFixture.h"
+#include "analysis/QdReport.h"
+#include "parser/QdParser.h"
+#include "ui/QdAnalysisWindow.h"
 #include "ui/QdControls.h"
 #include "views/QdDrawGrid.h"
 
@@ -28,6 +34,17 @@ double ResidentMb() {
   statm >> pages >> resident;
   return resident * 4096.0 / (1 << 20);
 }
+
+// Resident memory in MB as it stands: what the program gave back itself.
+double ResidentAsIsMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096.0 / (1 << 20);
+}
+
+// The peak below starts again from the resident size now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double PeakMb() {
   std::ifstream status("/proc/self/status");
@@ -207,6 +224,83 @@ TEST_F(StressTest, WideTablesScrolledToBothEnds) {
     Form->Editor().setFocus();
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     EXPECT_FALSE(grid->grab().isNull());
+  }
+}
+
+// Thirty variables, in ands of two joined by or.
+QString ThirtyVariables() {
+  QString text;
+  for (int i = 0; i < 30; ++i)
+    text += (i == 0  ? ""
+             : i % 2 ? " & "
+                     : " | ") +
+            QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
+  return text;
+}
+
+// The analysis window holds no copy of a 30-variable table beside the
+// analysis: its peak is the engine's own (the table and the minimisation's
+// working memory) and the drawing of the result (some 35 MB of laid-out
+// forms), and the result it shows, also while a newer analysis runs, keeps
+// no table of 128 MB.
+TEST_F(StressTest, ThirtyVariableAnalysisInTheWindowHoldsNoExtraTable) {
+  const QString text = ThirtyVariables();
+  TParseResult parsed = ParseExpression(text.toStdString());
+  ResetPeak();
+  const double engineIdle = ResidentMb();
+  ASSERT_TRUE(Analyze(*parsed.Tree, parsed.Names));
+  const double engine = PeakMb() - engineIdle;
+  // The main window's own views of the formula count in the idle level.
+  Form->SetEditorText(text);
+  QApplication::processEvents();
+  const double idle = ResidentMb();
+  ResetPeak();
+  for (const QString& formula : {text, text + QStringLiteral(" | vab")}) {
+    Form->SetEditorText(formula);
+    if (Form->AnalysisWindow() == nullptr)
+      Form->ShowAnalysis(false);
+    TAnalysisWindow* window = Form->AnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    QSignalSpy result(window, &TAnalysisWindow::ResultShown);
+    ASSERT_TRUE(result.wait(300000));
+    EXPECT_EQ(window->Result()->Names.size(), 30u);
+    std::printf("window: idle %.1f MB, result shown %.1f MB\n", idle, ResidentAsIsMb());
+#if !defined(QD_ADDRESS_SANITIZER)
+    EXPECT_LT(ResidentAsIsMb(), idle + 64);
+#endif
+  }
+  std::printf("30 variables: the engine adds %.1f MB at its peak, the window %.1f MB\n", engine,
+              PeakMb() - idle);
+#if !defined(QD_ADDRESS_SANITIZER)
+  EXPECT_LT(PeakMb() - idle, engine + 64);
+#endif
+}
+
+// "Отменить" in the midst of a 30-variable analysis: once its worker has
+// returned, the program is back near the memory of the idle window, without
+// being asked to give memory back.
+TEST_F(StressTest, CancelledAnalysisGivesItsMemoryBack) {
+  Form->ShowAnalysis(false);
+  TAnalysisWindow* window = Form->AnalysisWindow();
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  const double idle = ResidentMb();
+  for (const int permille : {30, 150, 500}) { // in the table, the forms, the minimisation
+    SCOPED_TRACE(permille);
+    Form->SetEditorText(ThirtyVariables());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return window->CancelButton()->isVisible() && window->ProgressBar()->value() >= permille;
+        },
+        300000));
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Working(); }, 60000));
+    std::printf("cancelled at %d ‰: idle %.1f MB, after %.1f MB\n", permille, idle,
+                ResidentAsIsMb());
+#if !defined(QD_ADDRESS_SANITIZER)
+    EXPECT_LT(ResidentAsIsMb(), idle * 1.1);
+#endif
+    Form->SetEditorText(QStringLiteral("a"));
   }
 }
 

@@ -40,7 +40,9 @@ std::shared_ptr<TAnalysisResult> Compute(const TParsedFormula& formula, const QS
   result->Report = Analyze(*formula.Tree, formula.Names, options);
   if (!result->Report)
     return nullptr;
-  result->Function = result->Report->Function;
+  if (formula.Names.size() <= static_cast<std::size_t>(TAnalysisResult::KeptTableVariables))
+    result->Function = result->Report->Function;
+  result->Report->Function.reset();
   result->MinDnfTerms = result->Report->MinDnfTerms;
   progress.Finish(0);
   if (second) {

@@ -32,8 +32,11 @@ struct TAnalysisResult {
   std::shared_ptr<const TExpression> Tree; // the very tree analysed; empty when there was none
   std::optional<TAnalysisReport> Report;
   // From the report, for the Karnaugh map and for copying long forms whole;
-  // empty past the table's reach.
+  // empty past KeptTableVariables, whose table is computed again from the
+  // tree when a whole form is asked for: the window holds no table of
+  // hundreds of MB while it shows a result or a newer analysis runs.
   std::shared_ptr<const TTruthVector> Function;
+  static constexpr std::int32_t KeptTableVariables = 24; // 2 MB
   TCubes MinDnfTerms;
   QString Comparand; // the second formula, when it parsed
   std::optional<TComparison> Comparison;

@@ -624,51 +624,62 @@ void TAnalysisWindow::ShowComparison(const TAnalysisResult& r) {
   FComparison->setText(text);
 }
 
+// A large table is not kept with the result: it is computed again, and
+// dropped once the form is written.
+TTruthVector TAnalysisWindow::AnalysedTable() const {
+  if (FResult->Function)
+    return *FResult->Function;
+  return *ComputeTruthVector(*FResult->Tree, static_cast<std::int32_t>(FResult->Names.size()));
+}
+
+bool TAnalysisWindow::HasTable() const {
+  return FResult && FResult->Report && FResult->Report->ByTable && FResult->Tree;
+}
+
 QString TAnalysisWindow::WholeForm(const TFormSection& section) const {
-  if (!FResult || !FResult->Report || !FResult->Function)
+  if (!HasTable())
     return section.Formula->text();
-  const TTruthVector& f = *FResult->Function;
   const TNames& names = FResult->Names;
   const TAnalysisReport& report = *FResult->Report;
-  const auto all = ~std::uint64_t{0};
   switch (section.Kind) {
-  case TFormKind::Sdnf:
-    return FromUtf8(SdnfText(f, names, all).Text);
-  case TFormKind::Sknf:
-    return FromUtf8(SknfText(f, names, all).Text);
   case TFormKind::Reduced:
     return FromUtf8(DnfText(report.ReducedDnfTerms, names));
   case TFormKind::MinDnf:
     return FromUtf8(DnfText(report.MinDnfTerms, names));
   case TFormKind::MinCnf:
     return FromUtf8(CnfText(report.MinCnfTerms, names));
-  case TFormKind::Zhegalkin:
+  default:
     break;
   }
-  return FromUtf8(ZhegalkinText(ZhegalkinCoefficients(f), names, all).Text);
+  TTruthVector f = AnalysedTable();
+  const auto all = ~std::uint64_t{0};
+  if (section.Kind != TFormKind::Zhegalkin)
+    return FromUtf8(
+        (section.Kind == TFormKind::Sdnf ? SdnfText(f, names, all) : SknfText(f, names, all)).Text);
+  MobiusTransform(f);
+  return FromUtf8(ZhegalkinText(f, names, all).Text);
 }
 
 std::uint64_t TAnalysisWindow::WholeFormLength(const TFormSection& section) const {
-  if (!FResult || !FResult->Report || !FResult->Function)
+  if (!HasTable())
     return static_cast<std::uint64_t>(section.Formula->text().size());
-  const TTruthVector& f = *FResult->Function;
   const TNames& names = FResult->Names;
   const TAnalysisReport& report = *FResult->Report;
   switch (section.Kind) {
-  case TFormKind::Sdnf:
-    return PerfectFormLength(f, names, true);
-  case TFormKind::Sknf:
-    return PerfectFormLength(f, names, false);
   case TFormKind::Reduced:
     return DnfLength(report.ReducedDnfTerms, names);
   case TFormKind::MinDnf:
     return DnfLength(report.MinDnfTerms, names);
   case TFormKind::MinCnf:
     return CnfLength(report.MinCnfTerms, names);
-  case TFormKind::Zhegalkin:
+  default:
     break;
   }
-  return ZhegalkinLength(ZhegalkinCoefficients(f), names);
+  TTruthVector f = AnalysedTable();
+  if (section.Kind != TFormKind::Zhegalkin)
+    return PerfectFormLength(f, names, section.Kind == TFormKind::Sdnf);
+  MobiusTransform(f);
+  return ZhegalkinLength(f, names);
 }
 
 // A long form is measured before it is written: past the question's size

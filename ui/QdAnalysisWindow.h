@@ -81,6 +81,8 @@ public:
   bool Pending() const { return FTypingPause.isActive() || FJobs.Running(); }
   QScrollArea* ScrollArea() const { return FScroll; }
   const TAnalysisResult* Result() const { return FResult.get(); }
+  // A worker, current or stopped, has not yet returned and freed its memory.
+  bool Working() const { return FJobs.Working(); }
   // A section's whole box, header included, by its title as first shown.
   QWidget* Section(const QString& title) const;
 
@@ -118,6 +120,8 @@ private:
   void ShowBusy(bool busy);
   void ShowForm(TFormSection& section, const TCappedForm& form, const QString& title,
                 const QString& missing);
+  bool HasTable() const;
+  TTruthVector AnalysedTable() const;
   QString WholeForm(const TFormSection& section) const;
   std::uint64_t WholeFormLength(const TFormSection& section) const;
   std::optional<QString> AskedWholeForm(const TFormSection& section, const QString& action);
