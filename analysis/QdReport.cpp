@@ -154,10 +154,12 @@ std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TN
   progress.Finish(phTable);
   if (f.HasUndefined())
     report.Undefined = std::make_shared<const TTruthVector>(f.Undefined);
-  if (!AddForms(report, f.Values, options, progress) ||
-      !AddMinimalForms(report, f.Values, options, progress))
+  // The forms work on the table in place and give it back as it was.
+  TTruthVector values = f.Values;
+  if (!AddForms(report, values, options, progress) ||
+      !AddMinimalForms(report, values, options, progress))
     return std::nullopt;
-  report.Function = std::make_shared<const TTruthVector>(f.Values);
+  report.Function = std::make_shared<const TTruthVector>(std::move(values));
   return report;
 }
 
