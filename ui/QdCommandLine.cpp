@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
 #include "ui/QdApplication.h"
+#include "ui/QdProofCommand.h"
 #include "views/QdPicture.h"
 
 namespace qd {
@@ -187,6 +189,22 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
   return 0;
 }
 
+int CheckProof(const QString& path, bool json) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Error("не удалось открыть " + path.toStdString() + ": " + file.errorString().toStdString());
+    return ExitUsage;
+  }
+  const QByteArray bytes = file.readAll();
+  std::string out, error;
+  const int code =
+      CheckProofText(std::string_view(bytes.constData(), bytes.size()), json, out, error);
+  if (!error.empty())
+    Error(error);
+  Write(out);
+  return Finish(code);
+}
+
 } // namespace
 
 bool IsCommandLine(int argc, char* argv[]) {
@@ -243,6 +261,10 @@ int RunCommandLine(int argc, char* argv[]) {
       {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
+      {"check-proof",
+       QStringLiteral("Проверка доказательства равносильности из файла: по формуле в строке, "
+                      "# — комментарий; код выхода 1, если шаг неверен."),
+       QStringLiteral("file")},
       {"max-terms",
        QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
        QStringLiteral("n"), QStringLiteral("1000")},
@@ -263,10 +285,11 @@ int RunCommandLine(int argc, char* argv[]) {
     return Finish(0);
   }
   const int modes = int{parser.isSet("table")} + int{parser.isSet("analyze")} +
-                    int{parser.isSet("equiv")} + int{parser.isSet("picture")};
+                    int{parser.isSet("equiv")} + int{parser.isSet("picture")} +
+                    int{parser.isSet("check-proof")};
   if (modes != 1) {
-    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture (справка: "
-          "--help)");
+    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture, "
+          "--check-proof (справка: --help)");
     return ExitUsage;
   }
   bool numberOk = false;
@@ -276,6 +299,13 @@ int RunCommandLine(int argc, char* argv[]) {
     return ExitUsage;
   }
   const QStringList arguments = parser.positionalArguments();
+  if (parser.isSet("check-proof")) {
+    if (!arguments.isEmpty()) {
+      Error("--check-proof ждёт только файл доказательства");
+      return ExitUsage;
+    }
+    return CheckProof(parser.value("check-proof"), parser.isSet("json"));
+  }
   const qsizetype wanted = parser.isSet("equiv") ? 2 : 1;
   if (arguments.size() != wanted) {
     Error(wanted == 2 ? "--equiv ждёт два выражения" : "ожидается одно выражение");
