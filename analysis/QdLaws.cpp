@@ -72,10 +72,17 @@ bool Complementary(const TTermPtr& a, const TTermPtr& b) {
          (b->Kind == K::Not && SameTerm(b->Args[0], a));
 }
 
-bool HasComplementaryPair(const TTermList& list) {
-  for (const TTermPtr& t : list)
-    if (t->Kind == K::Not && Contains(list, t->Args[0]))
+// A list of the given kind holds ¬z and z, or z's own operands when z is
+// of the list's kind.
+bool HasComplementaryPair(const TTermList& list, K kind) {
+  for (const TTermPtr& t : list) {
+    if (t->Kind != K::Not)
+      continue;
+    const TTermList parts = OperandsOf(t->Args[0], kind);
+    if (std::all_of(parts.begin(), parts.end(),
+                    [&](const TTermPtr& p) { return Contains(list, p); }))
       return true;
+  }
   return false;
 }
 
@@ -108,21 +115,25 @@ bool DoubleNegation(const TTermPtr& x, const TTermPtr& y) {
   return x->Kind == K::Not && x->Args[0]->Kind == K::Not && SameTerm(x->Args[0]->Args[0], y);
 }
 
-bool DeMorgan(const TTermPtr& x, const TTermPtr& y) {
-  if (x->Kind != K::Not || !IsList(x->Args[0]->Kind))
-    return false;
-  const TTermPtr& inner = x->Args[0];
-  const TTermList parts = OperandsOf(y, Dual(inner->Kind));
+// y is a list of the given kind whose operands, each negated when asked
+// for, hold the operands of inner between them, every one once.
+bool SpreadOver(const TTermPtr& y, K kind, const TTermPtr& inner, bool negated) {
+  const TTermList parts = OperandsOf(y, kind);
   if (parts.size() < 2)
     return false;
-  TTermList negated;
+  TTermList found;
   for (const TTermPtr& p : parts) {
-    if (p->Kind != K::Not)
+    if (negated && p->Kind != K::Not)
       return false;
-    const TTermList more = OperandsOf(p->Args[0], inner->Kind);
-    negated.insert(negated.end(), more.begin(), more.end());
+    const TTermList more = OperandsOf(negated ? p->Args[0] : p, inner->Kind);
+    found.insert(found.end(), more.begin(), more.end());
   }
-  return SameList(Sorted(negated), inner->Args);
+  return SameList(Sorted(found), inner->Args);
+}
+
+bool DeMorgan(const TTermPtr& x, const TTermPtr& y) {
+  return x->Kind == K::Not && IsList(x->Args[0]->Kind) &&
+         SpreadOver(y, Dual(x->Args[0]->Kind), x->Args[0], true);
 }
 
 bool Idempotence(const TTermPtr& x, const TTermPtr& y) {
@@ -136,11 +147,24 @@ bool Absorbs(const TTermPtr& k, const TTermPtr& r, K outer) {
   return !SameTerm(k, r) && Includes(Sorted(OperandsOf(r, inner)), Sorted(OperandsOf(k, inner)));
 }
 
+// r goes from a disjunction whose other operands are others (or the dual):
+// one of them is a part of r, or a part of r is a disjunction of some of them.
+bool Absorbed(const TTermPtr& r, const TTermList& others, K outer) {
+  if (std::any_of(others.begin(), others.end(),
+                  [&](const TTermPtr& k) { return Absorbs(k, r, outer); }))
+    return true;
+  const TTermList parts = OperandsOf(r, Dual(outer));
+  return parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [&](const TTermPtr& part) {
+           const TTermList pieces = OperandsOf(part, outer);
+           return pieces.size() > 1 &&
+                  std::all_of(pieces.begin(), pieces.end(),
+                              [&](const TTermPtr& piece) { return Contains(others, piece); });
+         });
+}
+
 bool Absorption(const TTermPtr& x, const TTermPtr& y) {
-  return LeavesOut(x, y, [&](const TTermPtr& r, const TTermList& kept) {
-    return std::any_of(kept.begin(), kept.end(),
-                       [&](const TTermPtr& k) { return Absorbs(k, r, x->Kind); });
-  });
+  return LeavesOut(
+      x, y, [&](const TTermPtr& r, const TTermList& kept) { return Absorbed(r, kept, x->Kind); });
 }
 
 bool BinaryConstants(const TTermPtr& x, const TTermPtr& y) {
@@ -174,11 +198,11 @@ bool Constants(const TTermPtr& x, const TTermPtr& y) {
 }
 
 bool ExcludedMiddle(const TTermPtr& x, const TTermPtr& y) {
-  return x->Kind == K::Or && IsConstant(y, true) && HasComplementaryPair(x->Args);
+  return x->Kind == K::Or && IsConstant(y, true) && HasComplementaryPair(x->Args, x->Kind);
 }
 
 bool Contradiction(const TTermPtr& x, const TTermPtr& y) {
-  return x->Kind == K::And && IsConstant(y, false) && HasComplementaryPair(x->Args);
+  return x->Kind == K::And && IsConstant(y, false) && HasComplementaryPair(x->Args, x->Kind);
 }
 
 // The two operands of a two-operand list glued into one: p ∧ l and p ∧ ¬l
@@ -187,16 +211,15 @@ TTermPtr Glued(const TTermPtr& a, const TTermPtr& b, K outer, TOpBuilder build) 
   const K inner = Dual(outer);
   const TTermList p = Sorted(OperandsOf(a, inner));
   const TTermList q = Sorted(OperandsOf(b, inner));
-  if (p.size() != q.size())
-    return nullptr;
   const TTermList onlyP = Minus(p, q);
   const TTermList onlyQ = Minus(q, p);
-  if (onlyP.size() != 1 || onlyQ.size() != 1 || !Complementary(onlyP[0], onlyQ[0]))
+  // p ∧ l and p ∧ ¬l, where l may be a conjunction of several.
+  if (onlyP.empty() || onlyQ.empty() || !Complementary(Op(inner, onlyP), Op(inner, onlyQ)))
     return nullptr;
   // The common part in a's order.
   TTermList common;
   for (const TTermPtr& t : OperandsOf(a, inner))
-    if (!SameTerm(t, onlyP[0]))
+    if (!Contains(onlyP, t))
       common.push_back(t);
   return build(inner, std::move(common));
 }
@@ -466,11 +489,9 @@ std::optional<TLawMatch> RecognizeTwoSteps(const TTermPtr& x, const TTermPtr& y)
 bool WrongDeMorgan(const TTermPtr& x, const TTermPtr& y) {
   if (x->Kind != K::Not || !IsList(x->Args[0]->Kind))
     return false;
+  // ¬(a ∧ b) → ¬a ∧ ¬b, or → a ∨ b.
   const TTermPtr& inner = x->Args[0];
-  TTermList negated;
-  for (const TTermPtr& t : inner->Args)
-    negated.push_back(Neg(t));
-  return SameTerm(y, Op(inner->Kind, negated)) || SameTerm(y, Op(Dual(inner->Kind), inner->Args));
+  return SpreadOver(y, inner->Kind, inner, true) || SpreadOver(y, Dual(inner->Kind), inner, false);
 }
 
 bool WrongDistribution(const TTermPtr& x, const TTermPtr& y) {
@@ -588,17 +609,16 @@ void RewriteListSimplifications(const TTermPtr& t, TOpBuilder build, const TEmit
     emit(u, TLaw::Constants);
   if (t->Args.size() > MaxPairedOperands)
     return;
-  if (HasComplementaryPair(t->Args))
+  if (HasComplementaryPair(t->Args, t->Kind))
     emit(Constant(absorbing), absorbing ? TLaw::ExcludedMiddle : TLaw::Contradiction);
   if (const TTermPtr u = Without(t, build, [&](std::size_t i, const TTermList& kept) {
         return Contains(kept, t->Args[i]);
       }))
     emit(u, TLaw::Idempotence);
   if (const TTermPtr u = Without(t, build, [&](std::size_t i, const TTermList&) {
-        for (std::size_t j = 0; j < t->Args.size(); ++j)
-          if (j != i && Absorbs(t->Args[j], t->Args[i], t->Kind))
-            return true;
-        return false;
+        TTermList others = t->Args;
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+        return Absorbed(t->Args[i], others, t->Kind);
       }))
     emit(u, TLaw::Absorption);
 }

@@ -40,4 +40,18 @@ TProofGoal ParseProofGoal(const std::string& text) {
   return goal;
 }
 
+int CheckProofText(std::string_view text, bool json, std::string& out, std::string& error) {
+  const TProofSource source = SplitProofText(text);
+  if (source.Formulas.empty()) {
+    error = "в доказательстве нет ни одной формулы";
+    return 2;
+  }
+  const std::vector<TProofLine> lines = ParseProofLines(source);
+  const TProofCheck check = CheckProof(lines, ParseProofGoal(source.Goal));
+  out = json ? ProofJson(lines, check) : ProofReport(lines, check);
+  if (!check.AllParsed)
+    return 2;
+  return check.Ok() ? 0 : 1;
+}
+
 } // namespace qd

@@ -21,9 +21,9 @@
 #include "analysis/QdReportWriter.h"
 #include "analysis/QdTableWriter.h"
 #include "document/QdDocument.h"
+#include "document/QdProofInput.h"
 #include "parser/QdParser.h"
 #include "ui/QdApplication.h"
-#include "ui/QdProofCommand.h"
 #include "views/QdPicture.h"
 
 namespace qd {
