@@ -32,6 +32,7 @@ class QTimer;
 namespace qd {
 
 class TAnalysisWindow;
+class TProofWindow;
 class TDiagramView;
 class TExpressionEditor;
 class TPanel;
@@ -68,6 +69,7 @@ public:
     QAction* CopyFormula = nullptr;
     QAction* SavePicture = nullptr; // Ctrl+S
     QAction* ShowHelp = nullptr;    // F1
+    QAction* Proof = nullptr;
   };
 
   // What tests and the manual reach. Other controls carry object names
@@ -101,6 +103,10 @@ public:
   void CopyFormula();
   // Shows the analysis window, its comparison field focused when asked.
   void ShowAnalysis(bool compare);
+  // The proof window, made on first use; a wrong step's row link selects
+  // the row of its assignment here.
+  void ShowProof();
+  TProofWindow* ProofWindow() const { return FProof; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,6 +180,7 @@ private:
   bool FCentred = false;
   std::unique_ptr<TCopyJob> FCopyJob;
   std::uint64_t FCopyGeneration = 0; // tells a finished copy from a newer one
+  TProofWindow* FProof = nullptr;
 };
 
 } // namespace qd
