@@ -36,15 +36,36 @@ TTermPair Terms(const TProofLine& from, const TProofLine& to) {
   return pair;
 }
 
-// A canonical subterm shown as the user wrote it, when the flat term has it.
+// The operands of a flat list that make up the canonical list, in the
+// order written; empty unless all are there.
+TTermPtr PickedOperands(const TTermPtr& canonical, const TTerm& flat) {
+  std::vector<bool> used(canonical->Args.size());
+  TTermList picked;
+  for (const TTermPtr& arg : flat.Args) {
+    const TTermPtr c = CanonicalTerm(arg);
+    for (std::size_t i = 0; i < used.size(); ++i)
+      if (!used[i] && SameTerm(c, canonical->Args[i])) {
+        used[i] = true;
+        picked.push_back(arg);
+        break;
+      }
+  }
+  return picked.size() == used.size() ? FlatOp(canonical->Kind, std::move(picked)) : nullptr;
+}
+
+// A canonical subterm shown as the user wrote it, when the flat term has
+// it or, for part of a list, its operands.
 std::string AsWritten(const TTermPtr& canonical, const TTermPtr& flat, const TNames& names) {
   std::vector<const TTermPtr*> pending{&flat};
+  const bool list = canonical->Kind == TTermKind::And || canonical->Kind == TTermKind::Or;
   while (!pending.empty() && flat->Size <= MaxHintSize) {
     const TTermPtr& t = *pending.back();
     pending.pop_back();
-    if (t->Hash == canonical->Hash || t->Size == canonical->Size)
-      if (SameTerm(CanonicalTerm(t), canonical))
-        return TermText(*t, names);
+    if (t->Size == canonical->Size && SameTerm(CanonicalTerm(t), canonical))
+      return TermText(*t, names);
+    if (list && t->Kind == canonical->Kind)
+      if (const TTermPtr picked = PickedOperands(canonical, *t))
+        return TermText(*picked, names);
     for (const TTermPtr& arg : t->Args)
       pending.push_back(&arg);
   }

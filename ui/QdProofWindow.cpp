@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,8 +51,9 @@ struct TProofWindow::TRow {
   TExpressionEditor* Edit = nullptr;
   TTokenHighlighter* Highlighter = nullptr; // owned by the edit
   QToolButton* Remove = nullptr;
-  QLabel* Note = nullptr;
-  QString Text; // the text last parsed
+  QLabel* Step = nullptr; // the verdict of the step into this line, above it
+  QLabel* Note = nullptr; // the line's parse error, below it
+  QString Text;           // the text last parsed
   bool Seen = false;
   TProofLine Parsed;
 };
@@ -144,26 +146,30 @@ TProofWindow::TRow& TProofWindow::InsertRow(int at, const QString& text) {
   row->Number = new QLabel;
   row->Number->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999.")));
   row->Edit = new TExpressionEditor(row->Box);
-  row->Edit->setFixedHeight(row->Edit->fontMetrics().height() * 2 + 6);
+  row->Edit->setFixedHeight(row->Edit->fontMetrics().height() + 12);
   row->Edit->setTabChangesFocus(true);
   row->Edit->installEventFilter(this);
   row->Highlighter = new TTokenHighlighter(*row->Edit);
   row->Remove = new QToolButton;
   row->Remove->setText(QStringLiteral("×"));
   row->Remove->setToolTip(QStringLiteral("Удалить строку"));
-  row->Note = new QLabel;
-  row->Note->setWordWrap(true);
-  row->Note->setTextFormat(Qt::RichText);
-  row->Note->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  grid->addWidget(row->Number, 0, 0, Qt::AlignTop);
-  grid->addWidget(row->Edit, 0, 1);
-  grid->addWidget(row->Remove, 0, 2, Qt::AlignTop);
-  grid->addWidget(row->Note, 1, 1, 1, 2);
+  for (QLabel** label : {&row->Step, &row->Note}) {
+    *label = new QLabel;
+    (*label)->setWordWrap(true);
+    (*label)->setTextFormat(Qt::RichText);
+    (*label)->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    (*label)->hide();
+  }
+  grid->addWidget(row->Step, 0, 1, 1, 2);
+  grid->addWidget(row->Number, 1, 0);
+  grid->addWidget(row->Edit, 1, 1);
+  grid->addWidget(row->Remove, 1, 2);
+  grid->addWidget(row->Note, 2, 1, 1, 2);
   TRow* raw = row.get();
   connect(row->Edit, &QTextEdit::textChanged, this, [this, raw] { RowEdited(*raw); });
   connect(row->Remove, &QToolButton::clicked, this,
           [this, raw] { RemoveRow(RowIndex(raw->Edit)); });
-  connect(row->Note, &QLabel::linkActivated, this,
+  connect(row->Step, &QLabel::linkActivated, this,
           [this](const QString& link) { ChooseCounterexample(link.mid(5).toInt()); });
   FRowsLayout->insertWidget(at, row->Box);
   FRows.insert(FRows.begin() + at, std::move(row));
@@ -176,7 +182,7 @@ TProofWindow::TRow& TProofWindow::InsertRow(int at, const QString& text) {
 // sender); they tell this window nothing more.
 void TProofWindow::DropRow(TRow& row) {
   for (QObject* part : {static_cast<QObject*>(row.Edit), static_cast<QObject*>(row.Remove),
-                        static_cast<QObject*>(row.Note)})
+                        static_cast<QObject*>(row.Step)})
     disconnect(part, nullptr, this, nullptr);
   row.Edit->removeEventFilter(this);
   row.Box->hide();
@@ -228,10 +234,12 @@ void TProofWindow::Renumber() {
   for (const auto& row : FRows) {
     const bool formula = !FormulaPart(row->Text).trimmed().isEmpty();
     row->Number->setText(formula ? QStringLiteral("%1.").arg(++number) : QString());
-    if (!formula)
-      row->Note->clear();
-    else if (!row->Parsed.Tree)
-      row->Note->setText(Colored(FromUtf8(row->Parsed.Error).toHtmlEscaped(), "#c80000"));
+    const bool error = formula && !row->Parsed.Tree;
+    row->Note->setText(error ? Colored(FromUtf8(row->Parsed.Error).toHtmlEscaped(), "#c80000")
+                             : QString());
+    row->Note->setVisible(error);
+    if (!formula || error)
+      SetStep(*row, QString());
   }
 }
 
@@ -280,9 +288,8 @@ void TProofWindow::ShowCheck(std::shared_ptr<const TProofCheck> check, std::uint
   FRunning = false;
   FCheck = std::move(check);
   const std::vector<TRow*> rows = FormulaRows();
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i]->Parsed.Tree)
-      rows[i]->Note->clear();
+  for (const auto& row : FRows)
+    SetStep(*row, QString());
   for (const TProofStep& step : FCheck->Steps)
     if (step.To - 1 < static_cast<int>(rows.size()))
       ShowStep(*rows[step.To - 1], step);
@@ -294,6 +301,11 @@ void TProofWindow::ShowCheck(std::shared_ptr<const TProofCheck> check, std::uint
                     : FCheck->Ok() ? QStringLiteral("Все шаги верны.")
                                    : QStringLiteral("В доказательстве есть ошибки."));
   emit Checked();
+}
+
+void TProofWindow::SetStep(TRow& row, const QString& html) {
+  row.Step->setText(html);
+  row.Step->setVisible(!html.isEmpty());
 }
 
 void TProofWindow::ShowStep(TRow& row, const TProofStep& step) {
@@ -311,7 +323,7 @@ void TProofWindow::ShowStep(TRow& row, const TProofStep& step) {
   const char* colour = step.Verdict == TStepVerdict::Wrong          ? "#c80000"
                        : step.Verdict == TStepVerdict::Unrecognised ? "#a06000"
                                                                     : "#007000";
-  row.Note->setText(Colored(text, colour));
+  SetStep(row, Colored(text, colour));
 }
 
 QString TProofWindow::NoteText(int row) const {
@@ -319,8 +331,9 @@ QString TProofWindow::NoteText(int row) const {
   if (row < 1 || row > static_cast<int>(rows.size()))
     return {};
   QTextDocument document;
-  document.setHtml(rows[row - 1]->Note->text());
-  return document.toPlainText();
+  document.setHtml(rows[row - 1]->Step->text() + QStringLiteral("<br>") +
+                   rows[row - 1]->Note->text());
+  return document.toPlainText().trimmed();
 }
 
 QString TProofWindow::GoalText() const { return FGoalVerdict->text(); }

@@ -51,7 +51,8 @@ public:
   QString HtmlText() const;
 
   // For tests: the check shown (empty before the first), its state, and
-  // what the window says under a line (1-based, as numbered) and of the goal.
+  // what the window says at a line (1-based, as numbered: the step into it
+  // and its error) and of the goal.
   const TProofCheck* Check() const { return FCheck.get(); }
   bool Pending() const { return FPause.isActive() || FRunning; }
   QString NoteText(int row) const;
@@ -87,6 +88,7 @@ private:
   void StartCheck();
   void ShowCheck(std::shared_ptr<const TProofCheck> check, std::uint64_t generation);
   void ShowStep(TRow& row, const TProofStep& step);
+  void SetStep(TRow& row, const QString& html);
   std::vector<TProofLine> ParsedLines() const;
   std::vector<TRow*> FormulaRows() const;
   TProofGoal ParsedGoal() const;
