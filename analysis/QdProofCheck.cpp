@@ -15,8 +15,12 @@ using K = TTermKind;
 // Past this many nodes the laws are not looked for: the verdict stays, the
 // law is not named.
 constexpr std::uint32_t MaxRecognisedSize = 20000;
-// Past this many nodes no hint is searched.
-constexpr std::uint32_t MaxHintSize = 2000;
+// Past this many nodes no hint is searched: every rewrite of a subformula
+// rebuilds its ancestors, so the search grows with size times depth.
+constexpr std::uint32_t MaxHintSize = 500;
+// Past this many nodes a rewritten subformula is printed as the checker
+// sees it, not looked up in the line as written.
+constexpr std::uint32_t MaxLookupSize = 2000;
 
 // Two lines as terms over the columns of their comparison.
 struct TTermPair {
@@ -58,7 +62,7 @@ TTermPtr PickedOperands(const TTermPtr& canonical, const TTerm& flat) {
 std::string AsWritten(const TTermPtr& canonical, const TTermPtr& flat, const TNames& names) {
   std::vector<const TTermPtr*> pending{&flat};
   const bool list = canonical->Kind == TTermKind::And || canonical->Kind == TTermKind::Or;
-  while (!pending.empty() && flat->Size <= MaxHintSize) {
+  while (!pending.empty() && flat->Size <= MaxLookupSize) {
     const TTermPtr& t = *pending.back();
     pending.pop_back();
     if (t->Size == canonical->Size && SameTerm(CanonicalTerm(t), canonical))
