@@ -189,9 +189,12 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
   return 0;
 }
 
+// The proof file, or standard input for "-".
 int CheckProof(const QString& path, bool json) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  const bool opened = path == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                  : file.open(QIODevice::ReadOnly);
+  if (!opened) {
     Error("не удалось открыть " + path.toStdString() + ": " + file.errorString().toStdString());
     return ExitUsage;
   }
