@@ -674,8 +674,11 @@ std::optional<TLawMatch> RecognizeLaw(const TTermPtr& from, const TTermPtr& to) 
   TSearch search;
   if (auto m = RecognizeAt(from, to, search))
     return m;
+  // Two laws are looked for where the difference is narrowest, and one
+  // level out; further out each try costs as much again.
   const auto path = DifferencePath(from, to);
-  for (auto it = path.rbegin(); it != path.rend(); ++it)
+  constexpr std::ptrdiff_t Tries = 2;
+  for (auto it = path.rbegin(); it != path.rend() && it - path.rbegin() < Tries; ++it)
     if (auto m = RecognizeTwoSteps(it->first, it->second))
       return m;
   return std::nullopt;

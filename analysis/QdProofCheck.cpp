@@ -266,10 +266,14 @@ TProofHint FormulaHint(const TProofLine& last, const TProofGoal& goal) {
     return {std::nullopt, 0, "цель уже достигнута"};
   if (const auto m = RecognizeLaw(p.Canonical[0], p.Canonical[1]))
     return {TermText(*FlatTerm(p.Raw[1]), p.Names), m->Laws, {}};
+  if (p.Raw[1]->Size > MaxHintSize)
+    return {std::nullopt, 0, "цель слишком велика для подсказки"};
   // A step from the goal back: the last line reaches it by one law.
   std::optional<TProofHint> hint;
+  constexpr int MaxBackSteps = 100;
+  int backSteps = 0;
   ForEachRewrite(FlatTerm(p.Raw[1]), FlatOp, [&](const TTermPtr& t, TLaw, const TTermPtr&) {
-    if (!hint)
+    if (!hint && ++backSteps <= MaxBackSteps)
       if (const auto m = RecognizeLaw(p.Canonical[0], CanonicalTerm(t)))
         hint = TProofHint{TermText(*t, p.Names), m->Laws, {}};
   });
