@@ -463,7 +463,7 @@ std::vector<std::pair<TTermPtr, TTermPtr>> DifferencePath(TTermPtr x, TTermPtr y
 
 // One law, then another: the first in its usual direction from either side.
 std::optional<TLawMatch> RecognizeTwoSteps(const TTermPtr& x, const TTermPtr& y) {
-  constexpr std::uint32_t MaxSize = 400;
+  constexpr std::uint32_t MaxSize = 160;
   if (x->Size + y->Size > MaxSize)
     return std::nullopt;
   std::optional<TLawMatch> found;

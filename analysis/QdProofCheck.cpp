@@ -17,7 +17,7 @@ using K = TTermKind;
 constexpr std::uint32_t MaxRecognisedSize = 20000;
 // Past this many nodes no hint is searched: every rewrite of a subformula
 // rebuilds its ancestors, so the search grows with size times depth.
-constexpr std::uint32_t MaxHintSize = 500;
+constexpr std::uint32_t MaxHintSize = 200;
 // Past this many nodes a rewritten subformula is printed as the checker
 // sees it, not looked up in the line as written.
 constexpr std::uint32_t MaxLookupSize = 2000;
@@ -270,7 +270,7 @@ TProofHint FormulaHint(const TProofLine& last, const TProofGoal& goal) {
     return {std::nullopt, 0, "цель слишком велика для подсказки"};
   // A step from the goal back: the last line reaches it by one law.
   std::optional<TProofHint> hint;
-  constexpr int MaxBackSteps = 100;
+  constexpr int MaxBackSteps = 40;
   int backSteps = 0;
   ForEachRewrite(FlatTerm(p.Raw[1]), FlatOp, [&](const TTermPtr& t, TLaw, const TTermPtr&) {
     if (!hint && ++backSteps <= MaxBackSteps)
