@@ -210,3 +210,22 @@ for name, text in DEEP_TREES.items():
     COMBINER[name] = (text, geometry(40, 30, RING[:1]))
 for name, (text, extra) in COMBINER.items():
     write("combiner", name, text.encode("utf-8") + b"\x00" + extra)
+
+# ---- proof: right steps, named mistakes, goals, broken lines, deep nesting
+
+PROOF = {
+    "laws": "# цель: ДНФ\n!(a -> b) | c\n!(!a | b) | c\n!!a & !b | c\na & !b | c\n",
+    "mistakes": "!(a & b)\n!a & !b\na | b & c\n(a | b) & c\na -> b\nb -> a\n",
+    "goal-formula": "!(a | b)\x00!a & !b",
+    "goal-sdnf": "a -> b\x00СДНФ",
+    "goal-cnf": "a = b xor c\x00кнф",
+    "broken-line": "a & b\na & \n(b\nb & a # комментарий\n",
+    "unrecognised": "(a -> b) & (b -> c) & (c -> a)\n(a = b) & (b = c)\n",
+    "constants": "a & 1 | 0\na\n!0\n1\n",
+    "many-variables": " | ".join("v" + chr(97 + i) + chr(97 + j) for i in range(3) for j in range(4))
+                      + "\n" + " | ".join("v" + chr(97 + i) + chr(97 + j)
+                                          for i in range(3) for j in range(3, -1, -1)) + "\n",
+    "deep": "!" * (MAX_NESTING + 2) + "a\na\n" + "(" * 200 + "a" + ")" * 200 + "\n",
+}
+for name, text in PROOF.items():
+    write("proof", name, text)

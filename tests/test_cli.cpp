@@ -369,3 +369,24 @@ TEST(CommandLine, AnalyzeStepsInTextAndJson) {
 }
 
 } // namespace
+
+namespace {
+
+// A proof through the program itself: from standard input, from a file, and
+// a file that is not there.
+TEST(CommandLine, CheckProofExitCodesAndJson) {
+  const TRun right = Quendle("--check-proof - --json <<< $(printf \"!(a | b)\\n!a & !b\\n\")");
+  EXPECT_EQ(right.Status, 0) << right.Out;
+  EXPECT_NE(right.Out.find(R"("law": "закон де Моргана")"), std::string::npos) << right.Out;
+  const TRun wrong = Quendle("--check-proof - --json <<< $(printf \"a | b & c\\n(a | b) & c\\n\")");
+  EXPECT_EQ(wrong.Status, 1) << wrong.Out;
+  EXPECT_NE(wrong.Out.find(R"("mistake": "неверная дистрибутивность")"), std::string::npos);
+  EXPECT_NE(wrong.Out.find(R"("counterexample": {"a": 1, "b": 0, "c": 0})"), std::string::npos);
+  const TRun broken = Quendle("--check-proof - <<< $(printf \"a\\n(b\\n\")");
+  EXPECT_EQ(broken.Status, 2) << broken.Out;
+  const TRun missing = Quendle("--check-proof /nonexistent/proof.txt", true);
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_NE(missing.Out.find("не удалось открыть"), std::string::npos) << missing.Out;
+}
+
+} // namespace

@@ -7,7 +7,7 @@
 #   tools/fuzz.sh [seconds-per-target]     (default 20)
 #
 # Environment: QD_FUZZ_BUILD_DIR (default build-fuzz), QD_FUZZ_JOBS (build
-# jobs, default all cores), QD_FUZZ_TARGETS (default "parse eval combiner analysis").
+# jobs, default all cores), QD_FUZZ_TARGETS (default "parse eval combiner analysis proof").
 # Inputs that fail are kept in <build dir>/artifacts/<target>/, the logs (with
 # libFuzzer's per-function coverage) in <build dir>/logs/, the grown corpora in
 # <build dir>/corpus/. Exits non-zero if any target crashes, hangs or fails a
@@ -22,7 +22,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
 fi
 build=${QD_FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${QD_FUZZ_JOBS:-$(nproc)}
-read -r -a targets <<<"${QD_FUZZ_TARGETS:-parse eval combiner analysis}"
+read -r -a targets <<<"${QD_FUZZ_TARGETS:-parse eval combiner analysis proof}"
 
 tools/setup-deps.sh fuzz
 

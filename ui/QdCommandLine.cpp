@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "analysis/QdStepsWriter.h"
 #include "analysis/QdTableWriter.h"
 #include "document/QdDocument.h"
+#include "document/QdProofInput.h"
 #include "parser/QdParser.h"
 #include "ui/QdApplication.h"
 #include "ui/QdValuesInput.h"
@@ -277,6 +279,25 @@ int CheckValuesUsage(const QCommandLineParser& parser) {
   return 0;
 }
 
+// The proof file, or standard input for "-".
+int CheckProof(const QString& path, bool json) {
+  QFile file(path);
+  const bool opened = path == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                  : file.open(QIODevice::ReadOnly);
+  if (!opened) {
+    Error("не удалось открыть " + path.toStdString() + ": " + file.errorString().toStdString());
+    return ExitUsage;
+  }
+  const QByteArray bytes = file.readAll();
+  std::string out, error;
+  const int code =
+      CheckProofText(std::string_view(bytes.constData(), bytes.size()), json, out, error);
+  if (!error.empty())
+    Error(error);
+  Write(out);
+  return Finish(code);
+}
+
 } // namespace
 
 bool IsCommandLine(int argc, char* argv[]) {
@@ -351,6 +372,10 @@ int RunCommandLine(int argc, char* argv[]) {
       {"steps", QStringLiteral("Ход решения: с --analyze — как получены минимальные ДНФ и КНФ "
                                "(склеивание, импликантная таблица) и полином Жегалкина "
                                "треугольником.")},
+      {"check-proof",
+       QStringLiteral("Проверка доказательства равносильности из файла: по формуле в строке, "
+                      "# — комментарий; код выхода 1, если шаг неверен."),
+       QStringLiteral("file")},
       {"max-terms",
        QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
        QStringLiteral("n"), QStringLiteral("1000")},
@@ -375,10 +400,10 @@ int RunCommandLine(int argc, char* argv[]) {
   }
   const int modes = int{parser.isSet("table")} + int{parser.isSet("analyze")} +
                     int{parser.isSet("equiv")} + int{parser.isSet("picture")} +
-                    int{parser.isSet("complete")};
+                    int{parser.isSet("complete")} + int{parser.isSet("check-proof")};
   if (modes != 1) {
-    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture, --complete "
-          "(справка: --help)");
+    Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture, --complete, "
+          "--check-proof (справка: --help)");
     return ExitUsage;
   }
   if (const int usage = CheckValuesUsage(parser); usage != 0)
@@ -396,6 +421,13 @@ int RunCommandLine(int argc, char* argv[]) {
       return ExitUsage;
     }
     return Complete(parser, arguments);
+  }
+  if (parser.isSet("check-proof")) {
+    if (!arguments.isEmpty()) {
+      Error("--check-proof ждёт только файл доказательства");
+      return ExitUsage;
+    }
+    return CheckProof(parser.value("check-proof"), parser.isSet("json"));
   }
   const qsizetype wanted = parser.isSet("equiv") ? 2 : parser.isSet("vector") ? 0 : 1;
   if (wanted == 0 && !arguments.isEmpty()) {

@@ -11,7 +11,8 @@ namespace qd {
 // any argument starting with "--" (Qt's own window options take one dash).
 bool IsCommandLine(int argc, char* argv[]);
 
-// Runs it and returns the exit code: 0 done (equivalent), 1 not equivalent,
+// Runs it and returns the exit code: 0 done (equivalent, a proof right), 1 not
+// equivalent (a proof step wrong),
 // 2 a parse error or bad usage, 3 output (or a picture file) that could not be written.
 int RunCommandLine(int argc, char* argv[]);
 

@@ -26,6 +26,7 @@
 #include "ui/QdCopyJob.h"
 #include "ui/QdErrorHint.h"
 #include "ui/QdHighlighter.h"
+#include "ui/QdProofWindow.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
 #include "views/QdTreeView.h"
@@ -293,6 +294,8 @@ void TMainWindow::CreateMenus() {
   a.SystemCompleteness = a.Analysis->addAction(QStringLiteral("&Полнота системы…"));
   a.SystemCompleteness->setShortcut(Qt::Key_F4);
   connect(a.SystemCompleteness, &QAction::triggered, this, &TMainWindow::ShowSystem);
+  a.Proof = a.Analysis->addAction(QStringLiteral("&Доказательство равносильности…"));
+  connect(a.Proof, &QAction::triggered, this, &TMainWindow::ShowProof);
   CreateEditMenu();
 
   // F1 shows the manual's tab; the tabs have no menu of their own.
@@ -611,6 +614,22 @@ void TMainWindow::ShowAnalysis(bool compare) {
   FAnalysis->activateWindow();
   if (compare)
     FAnalysis->FocusComparison();
+}
+
+void TMainWindow::ShowProof() {
+  if (FProof == nullptr) {
+    FProof = new TProofWindow(this);
+    connect(FProof, &TProofWindow::AssignmentChosen, this,
+            [this](const TNames& names, const std::vector<bool>& values) {
+              if (const auto row = RowOfAssignment(FDocument->Names, names, values);
+                  row && FDocument->Valid())
+                FDocument->SelectRow(static_cast<qint64>(*row));
+              raise();
+            });
+  }
+  FProof->show();
+  FProof->raise();
+  FProof->activateWindow();
 }
 
 } // namespace qd

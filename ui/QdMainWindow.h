@@ -32,6 +32,7 @@ class QTimer;
 namespace qd {
 
 class TAnalysisWindow;
+class TProofWindow;
 class TDiagramView;
 class TExpressionEditor;
 class TFunctionDialog;
@@ -72,6 +73,7 @@ public:
     QAction* ShowHelp = nullptr;           // F1
     QAction* FunctionByValues = nullptr;   // Ctrl+U
     QAction* SystemCompleteness = nullptr; // F4
+    QAction* Proof = nullptr;
   };
 
   // What tests and the manual reach. Other controls carry object names
@@ -111,6 +113,10 @@ public:
   void ShowSystem();
   TFunctionDialog* FunctionDialog() const { return FFunctionDialog; }
   TSystemWindow* SystemWindow() const { return FSystem; }
+  // The proof window, made on first use; a wrong step's row link selects
+  // the row of its assignment here.
+  void ShowProof();
+  TProofWindow* ProofWindow() const { return FProof; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -186,6 +192,7 @@ private:
   std::uint64_t FCopyGeneration = 0; // tells a finished copy from a newer one
   TFunctionDialog* FFunctionDialog = nullptr;
   TSystemWindow* FSystem = nullptr;
+  TProofWindow* FProof = nullptr;
 };
 
 } // namespace qd
