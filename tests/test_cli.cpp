@@ -155,6 +155,26 @@ TEST(CommandLine, TableEndsWhenTheReaderStops) {
   EXPECT_EQ(run.Out.find("quendle:"), std::string::npos);
 }
 
+// --extended reads indices, the textbook symbols, the stroke and the arrow;
+// without it the same text is an error.
+TEST(CommandLine, ExtendedNotation) {
+  const TRun table = Quendle("--extended --table \"x10 ↓ x2\"");
+  EXPECT_EQ(table.Status, 0);
+  EXPECT_EQ(table.Out, "x2 x10 Результат\n"
+                       " 0   0 1\n"
+                       " 0   1 0\n"
+                       " 1   0 0\n"
+                       " 1   1 0\n");
+  const TRun equiv = Quendle("--extended --equiv \"a nand b\" \"¬a ∨ ¬b\"");
+  EXPECT_EQ(equiv.Status, 0);
+  const TRun classic = Quendle("--table \"x10 ↓ x2\"", true);
+  EXPECT_EQ(classic.Status, 2);
+  EXPECT_NE(classic.Out.find("(символ 2)"), std::string::npos) << classic.Out;
+  const TRun plus = Quendle("--extended --analyze \"a + b\"", true);
+  EXPECT_EQ(plus.Status, 2);
+  EXPECT_NE(plus.Out.find("(символ 3): Знак + не используется"), std::string::npos) << plus.Out;
+}
+
 TEST(CommandLine, ErrorsAndUsage) {
   struct {
     const char* Arguments;

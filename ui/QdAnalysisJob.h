@@ -14,6 +14,7 @@
 
 #include "analysis/QdEquivalence.h"
 #include "analysis/QdReport.h"
+#include "parser/QdParser.h"
 
 namespace qd {
 
@@ -23,6 +24,7 @@ struct TParsedFormula {
   QString Text;
   TNames Names;
   std::shared_ptr<const TExpression> Tree;
+  TSyntax Syntax = TSyntax::Classic; // the second formula is read in it too
 };
 
 struct TAnalysisResult {

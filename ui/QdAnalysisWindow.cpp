@@ -351,13 +351,17 @@ void TAnalysisWindow::Follow(const QString& text, std::shared_ptr<const TExpress
     return;
   if (text == FFormula.Text && (FResult || FJobs.Running()))
     return;
-  FFormula = {text, names, std::move(tree)};
+  FFormula = {text, names, std::move(tree), FSyntax};
   FTypingPause.start();
 }
 
 // The document keeps its last valid tree through an error; that one is not
 // the text's.
 void TAnalysisWindow::FollowDocument(const TQuendleDocument& document) {
+  if (document.Syntax() != FSyntax) {
+    FSyntax = document.Syntax();
+    HighlightComparison();
+  }
   Follow(document.Text(), document.Valid() ? document.Expression : nullptr, document.Names);
 }
 
@@ -648,7 +652,7 @@ std::optional<QString> TAnalysisWindow::AskedWholeForm(const TFormSection& secti
 // The same colours and error marks as the main editor, from the same scanner.
 void TAnalysisWindow::HighlightComparison() {
   const QString text = FComparisonEdit->toPlainText();
-  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::No);
+  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::No, FSyntax);
   auto spans = std::make_shared<const TTokenSpans>(std::move(parsed.Spans));
   const bool empty = text.trimmed().isEmpty();
   FComparisonError->setText(parsed.Ok || empty ? QString() : FromUtf8(parsed.Error));

@@ -131,6 +131,7 @@ private:
 
   qint64 FSelectedRow = -1;
   bool FPlaced = false;
+  TSyntax FSyntax = TSyntax::Classic; // the editor's
 
   QLabel* FHeader = nullptr;
   QLabel* FStale = nullptr;

@@ -65,7 +65,8 @@ std::string ReadExpression(const QString& argument) {
 
 // Parses like the window does; prints the window's message with its 1-based
 // character span on failure.
-std::optional<TParsedFormula> ParseText(const std::string& text, const char* which) {
+std::optional<TParsedFormula> ParseText(const std::string& text, const char* which,
+                                        TSyntax syntax) {
   TParsedFormula result;
   std::string message;
   std::int32_t start = 0, end = 0;
@@ -77,7 +78,7 @@ std::optional<TParsedFormula> ParseText(const std::string& text, const char* whi
         start = s;
         end = e;
       },
-      echo);
+      echo, syntax);
   if (ok)
     return result;
   const std::string span = end - 1 > start
@@ -87,8 +88,13 @@ std::optional<TParsedFormula> ParseText(const std::string& text, const char* whi
   return std::nullopt;
 }
 
-std::optional<TParsedFormula> Parse(const QString& argument, const char* which) {
-  return ParseText(ReadExpression(argument), which);
+TSyntax SyntaxOf(const QCommandLineParser& parser) {
+  return parser.isSet("extended") ? TSyntax::Extended : TSyntax::Classic;
+}
+
+std::optional<TParsedFormula> Parse(const QCommandLineParser& parser, const QString& argument,
+                                    const char* which) {
+  return ParseText(ReadExpression(argument), which, SyntaxOf(parser));
 }
 
 int Table(const QCommandLineParser& parser, const QString& argument) {
@@ -101,7 +107,7 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
           " (text, csv, tsv, markdown, latex или json)");
     return ExitUsage;
   }
-  const auto formula = Parse(argument, "в выражении");
+  const auto formula = Parse(parser, argument, "в выражении");
   if (!formula)
     return ExitUsage;
   if (formula->Names.size() > static_cast<std::size_t>(MaxTableVariables)) {
@@ -115,7 +121,7 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
 }
 
 int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms) {
-  const auto formula = Parse(argument, "в выражении");
+  const auto formula = Parse(parser, argument, "в выражении");
   if (!formula)
     return ExitUsage;
   TReportOptions options;
@@ -126,10 +132,10 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
 }
 
 int Equiv(const QCommandLineParser& parser, const QString& first, const QString& second) {
-  const auto a = Parse(first, "в первом выражении");
+  const auto a = Parse(parser, first, "в первом выражении");
   if (!a)
     return ExitUsage;
-  const auto b = Parse(second, "во втором выражении");
+  const auto b = Parse(parser, second, "во втором выражении");
   if (!b)
     return ExitUsage;
   const auto comparison = Compare(*a->Tree, a->Names, *b->Tree, b->Names);
@@ -172,9 +178,10 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
     return ExitUsage;
   }
   const std::string text = ReadExpression(argument);
-  if (!ParseText(text, "в выражении"))
+  if (!ParseText(text, "в выражении", SyntaxOf(parser)))
     return ExitUsage;
   TQuendleDocument document;
+  document.SetSyntax(SyntaxOf(parser));
   document.SetText(QString::fromStdString(text));
   TPictureFrame frame;
   frame.Size = *size;
@@ -243,6 +250,8 @@ int RunCommandLine(int argc, char* argv[]) {
       {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
+      {"extended", QStringLiteral("Расширенная запись: индексы (x1, x_12), знаки ¬ ∧ ∨ ⊕ → ↔, "
+                                  "штрих Шеффера (↑, nand) и стрелка Пирса (↓, nor).")},
       {"max-terms",
        QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
        QStringLiteral("n"), QStringLiteral("1000")},

@@ -68,6 +68,7 @@ public:
     QAction* CopyFormula = nullptr;
     QAction* SavePicture = nullptr; // Ctrl+S
     QAction* ShowHelp = nullptr;    // F1
+    QAction* Extended = nullptr;    // checked: the extended notation, remembered
   };
 
   // What tests and the manual reach. Other controls carry object names
@@ -114,6 +115,7 @@ private:
   void CreateMenus();
   void CreateExamples();
   void CreateEditMenu();
+  void SetExtended(bool extended);
   QWidget* LayOut();
   void Connect();
   void ConnectViews();
