@@ -21,6 +21,7 @@
 #include "analysis/QdTableWriter.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
+#include "parser/QdPrinter.h"
 #include "ui/QdApplication.h"
 #include "views/QdPicture.h"
 
@@ -120,13 +121,22 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
   return Finish(0);
 }
 
-int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms) {
+// Every form of the report written in the notation.
+void WriteFormsIn(TAnalysisReport& report, TNotation notation) {
+  for (TCappedForm* form : {&report.Sdnf, &report.Sknf, &report.ReducedDnf, &report.MinDnf,
+                            &report.MinCnf, &report.Zhegalkin})
+    form->Text = InNotation(form->Text, notation);
+}
+
+int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms,
+            TNotation notation) {
   const auto formula = Parse(parser, argument, "в выражении");
   if (!formula)
     return ExitUsage;
   TReportOptions options;
   options.MaxTerms = maxTerms;
-  const auto report = qd::Analyze(*formula->Tree, formula->Names, options);
+  auto report = qd::Analyze(*formula->Tree, formula->Names, options);
+  WriteFormsIn(*report, notation);
   Write(parser.isSet("json") ? ReportJson(*report) : ReportText(*report));
   return Finish(0);
 }
@@ -250,6 +260,10 @@ int RunCommandLine(int argc, char* argv[]) {
       {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
+      {"notation",
+       QStringLiteral("Запись выводимых формул: ascii (её принимает редактор; по умолчанию), "
+                      "unicode (¬x₁ ∧ x₂) или latex (\\neg x_1 \\land x_2)."),
+       QStringLiteral("notation"), QStringLiteral("ascii")},
       {"extended", QStringLiteral("Расширенная запись: индексы (x1, x_12), знаки ¬ ∧ ∨ ⊕ → ↔, "
                                   "штрих Шеффера (↑, nand) и стрелка Пирса (↓, nor).")},
       {"max-terms",
@@ -284,6 +298,11 @@ int RunCommandLine(int argc, char* argv[]) {
     Error("--max-terms ждёт положительное число");
     return ExitUsage;
   }
+  const auto notation = NotationByName(parser.value("notation").toStdString());
+  if (!notation) {
+    Error("--notation ждёт ascii, unicode или latex");
+    return ExitUsage;
+  }
   const QStringList arguments = parser.positionalArguments();
   const qsizetype wanted = parser.isSet("equiv") ? 2 : 1;
   if (arguments.size() != wanted) {
@@ -293,7 +312,7 @@ int RunCommandLine(int argc, char* argv[]) {
   if (parser.isSet("table"))
     return Table(parser, arguments[0]);
   if (parser.isSet("analyze"))
-    return Analyze(parser, arguments[0], maxTerms);
+    return Analyze(parser, arguments[0], maxTerms, *notation);
   if (parser.isSet("picture"))
     return Picture(parser, arguments[0]);
   return Equiv(parser, arguments[0], arguments[1]);
