@@ -339,10 +339,8 @@ void TScanner::IndexNames(std::size_t slots) {
   std::size_t end = at + 1; // the token's bytes are [at, end)
   std::int32_t length = 1;  // and its characters
   TTokenLook look = tlBold;
-  if (FExtended && ScanExtended(at, end, length, look)) [[unlikely]] {
-    EndToken(spaces, at, end, length, look);
+  if (FExtended && NextExtendedToken(spaces, at)) [[unlikely]]
     return;
-  }
   switch (Bytes.Class[text[at]]) {
   case bcSpace: // all skipped above
   case bcEnd:   // the end is not stepped over
@@ -397,10 +395,21 @@ void TScanner::IndexNames(std::size_t slots) {
     WriteEcho(spaces, at, end);
   FByte = end;
   FPosition = FTokenStart + length;
-  if (!FPendingError.empty()) [[unlikely]] {
+}
+
+// Out of line, so the classic notation's scanning loop stays as tight as it was.
+[[gnu::noinline]] bool TScanner::NextExtendedToken(std::size_t spaces, std::size_t at) {
+  std::size_t end = at + 1;
+  std::int32_t length = 1;
+  TTokenLook look = tlBold;
+  if (!ScanExtended(at, end, length, look))
+    return false;
+  EndToken(spaces, at, end, length, look);
+  if (!FPendingError.empty()) {
     ReportError(FPendingError);
     FPendingError.clear();
   }
+  return true;
 }
 
 namespace {

@@ -115,6 +115,7 @@ private:
   void NextToken();
   void EndToken(std::size_t spaces, std::size_t at, std::size_t end, std::int32_t length,
                 TTokenLook look);
+  bool NextExtendedToken(std::size_t spaces, std::size_t at);
   // The extended notation's own tokens at byte at: false when the byte
   // starts a token of the classic notation, which scans it as before.
   bool ScanExtended(std::size_t at, std::size_t& end, std::int32_t& length, TTokenLook& look);
