@@ -101,7 +101,7 @@ std::string HtmlText(std::string_view text) {
   return out;
 }
 
-std::string Shown(const TProofLine& line, TNotation notation) {
+std::string Shown(const TProofLine& line, TTermNotation notation) {
   return line.Tree ? TermText(*RawTerm(*line.Tree), line.Names, notation) : std::string();
 }
 
@@ -219,7 +219,7 @@ std::string ProofLatex(const std::vector<TProofLine>& lines, const TProofCheck& 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TProofStep* step = i > 0 && i - 1 < check.Steps.size() ? &check.Steps[i - 1] : nullptr;
     const bool wrong = step && step->Verdict == TStepVerdict::Wrong;
-    const std::string formula = lines[i].Tree ? Shown(lines[i], TNotation::LaTeX)
+    const std::string formula = lines[i].Tree ? Shown(lines[i], TTermNotation::LaTeX)
                                               : "\\text{" + LatexText(lines[i].Text) + "}";
     out += "  " +
            std::string(i == 0  ? ""
@@ -238,7 +238,8 @@ std::string ProofHtml(const std::vector<TProofLine>& lines, const TProofCheck& c
                     "<title>Доказательство равносильности</title></head>\n<body>\n<table>\n"
                     "<tr><th>№</th><th>Формула</th><th>Шаг</th></tr>\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string formula = lines[i].Tree ? Shown(lines[i], TNotation::Unicode) : lines[i].Text;
+    const std::string formula =
+        lines[i].Tree ? Shown(lines[i], TTermNotation::Unicode) : lines[i].Text;
     std::string verdict;
     if (i > 0 && i - 1 < check.Steps.size()) {
       const TProofStep& s = check.Steps[i - 1];

@@ -149,6 +149,12 @@ struct TSatEncoder::TImpl final : TExpressionVisitor {
     case boImp:
       Literal = -And(a, -b);
       break;
+    case boNand:
+      Literal = -And(a, b);
+      break;
+    case boNor:
+      Literal = And(-a, -b);
+      break;
     }
   }
   QD_DEEP_RECURSION void VisitUnary(const TUnaryExpression& node) override {

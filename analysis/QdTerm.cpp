@@ -225,11 +225,11 @@ constexpr TSymbols Symbols[3] = {
     {"\\lnot ", {" \\land ", " \\lor ", " \\oplus ", " \\leftrightarrow ", " \\to "}, "0", "1"},
 };
 
-std::string NameText(std::int32_t column, const TNames& names, TNotation notation) {
+std::string NameText(std::int32_t column, const TNames& names, TTermNotation notation) {
   if (column < 0 || static_cast<std::size_t>(column) >= names.size())
     return "x" + std::to_string(column);
   const std::string& name = names[column];
-  if (notation != TNotation::LaTeX)
+  if (notation != TTermNotation::LaTeX)
     return name;
   std::string out;
   for (const char c : name)
@@ -255,7 +255,7 @@ bool Bracketed(TTermKind parent, const TTerm& child, std::size_t index) {
 }
 
 QD_DEEP_RECURSION void Write(std::string& out, const TTerm& term, const TNames& names,
-                             TNotation notation) {
+                             TTermNotation notation) {
   const TSymbols& s = Symbols[static_cast<int>(notation)];
   auto operand = [&](const TTerm& child, std::size_t index) {
     const bool bracket = Bracketed(term.Kind, child, index);
@@ -286,7 +286,7 @@ QD_DEEP_RECURSION void Write(std::string& out, const TTerm& term, const TNames& 
 
 } // namespace
 
-std::string TermText(const TTerm& term, const TNames& names, TNotation notation) {
+std::string TermText(const TTerm& term, const TNames& names, TTermNotation notation) {
   std::string out;
   Write(out, term, names, notation);
   return out;

@@ -62,10 +62,11 @@ bool IsLiteral(const TTerm& term);
 // when it has that kind, else the term alone.
 TTermList OperandsOf(const TTermPtr& term, TTermKind kind);
 
-enum class TNotation : std::uint8_t { Text, Unicode, LaTeX };
+enum class TTermNotation : std::uint8_t { Text, Unicode, LaTeX };
 
 // The term as a formula: Text is what the parser reads back; Unicode and
 // LaTeX are for people.
-std::string TermText(const TTerm& term, const TNames& names, TNotation notation = TNotation::Text);
+std::string TermText(const TTerm& term, const TNames& names,
+                     TTermNotation notation = TTermNotation::Text);
 
 } // namespace qd

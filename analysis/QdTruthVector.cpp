@@ -15,7 +15,19 @@ namespace {
 // vectorises, and the working slots of a typical program stay in the L1 cache.
 constexpr std::size_t BlockWords = 256;
 
-enum class TOp : std::uint8_t { Variable, Constant, Not, Or, And, Xor, Equ, Imp, RevImp };
+enum class TOp : std::uint8_t {
+  Variable,
+  Constant,
+  Not,
+  Or,
+  And,
+  Xor,
+  Equ,
+  Imp,
+  RevImp,
+  Nand,
+  Nor
+};
 
 struct TInstruction {
   TOp Op;
@@ -32,8 +44,10 @@ struct TNodeReader final : TExpressionVisitor {
   std::int32_t Argument = 0;
 
   void VisitBinary(const TBinaryExpression& node) override {
-    static constexpr TOp Ops[] = {TOp::Or, TOp::And, TOp::Xor, TOp::Equ, TOp::Imp};
-    Op = Ops[node.Operator];
+    static constexpr TOp Ops[] = {TOp::Or,  TOp::And,  TOp::Xor, TOp::Equ,
+                                  TOp::Imp, TOp::Nand, TOp::Nor};
+    static_assert(std::size(Ops) == LastBinaryOperator + 1);
+    Op = node.Operator <= LastBinaryOperator ? Ops[node.Operator] : TOp::Constant;
     Left = node.Left.get();
     Right = node.Right.get();
   }
@@ -235,6 +249,10 @@ constexpr std::uint8_t TruthTableOf(TOp op) {
     return 0b1011;
   case TOp::RevImp: // first: right, second: left
     return 0b1101;
+  case TOp::Nand:
+    return 0b0111;
+  case TOp::Nor:
+    return 0b0001;
   default:
     return 0;
   }
@@ -267,6 +285,12 @@ void CombineWords(TOp op, std::uint64_t* __restrict d, const std::uint64_t* __re
     break;
   case TOp::RevImp:
     Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | ~b; });
+    break;
+  case TOp::Nand:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~(a & b); });
+    break;
+  case TOp::Nor:
+    Combine(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~(a | b); });
     break;
   default:
     break;

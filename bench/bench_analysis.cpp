@@ -76,6 +76,12 @@ public:
     case boImp:
       Text = "(!" + a + " | " + b + ")";
       break;
+    case boNand:
+      Text = "(!" + a + " | !" + b + ")";
+      break;
+    case boNor:
+      Text = "!(" + a + " | " + b + ")";
+      break;
     }
   }
   void VisitUnary(const TUnaryExpression& node) override {

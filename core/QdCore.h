@@ -36,7 +36,31 @@ namespace qd {
 // occurrence. A variable node's Index points into it.
 using TNames = std::vector<std::string>;
 
-enum TBinaryOperator : std::uint8_t { boOr, boAnd, boXor, boEqu, boImp };
+// boNand (Sheffer's stroke) and boNor (Peirce's arrow) come only from the
+// extended notation.
+enum TBinaryOperator : std::uint8_t { boOr, boAnd, boXor, boEqu, boImp, boNand, boNor };
+inline constexpr TBinaryOperator LastBinaryOperator = boNor;
+
+// The operator's value on two operands; false for a code past the last.
+constexpr bool BinaryValue(TBinaryOperator op, bool left, bool right) {
+  switch (op) {
+  case boOr:
+    return left || right;
+  case boAnd:
+    return left && right;
+  case boXor:
+    return left != right;
+  case boEqu:
+    return left == right;
+  case boImp:
+    return !left || right;
+  case boNand:
+    return !(left && right);
+  case boNor:
+    return !(left || right);
+  }
+  return false;
+}
 
 class TExpressionVisitor;
 

@@ -29,7 +29,7 @@ void TQuendleDocument::SetText(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   // The highlighting comes from the spans; only a copy asks for the echo.
   TParseResult result = ParseExpression(
-      std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), TWithEcho::No);
+      std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), TWithEcho::No, FSyntax);
   FValid = result.Ok;
   FSpans = std::make_shared<const TTokenSpans>(std::move(result.Spans));
   if (!result.Ok) {
@@ -48,6 +48,13 @@ void TQuendleDocument::SetText(const QString& text) {
   if (wasHuge && FText.size() < HugeText)
     malloc_trim(0);
 #endif
+}
+
+void TQuendleDocument::SetSyntax(TSyntax syntax) {
+  if (syntax == FSyntax)
+    return;
+  FSyntax = syntax;
+  SetText(FText);
 }
 
 void TQuendleDocument::SetExpression(std::shared_ptr<const TExpression> tree, TNames names) {

@@ -35,6 +35,9 @@ public:
   // Parses text and tells Parsed; a well-formed text is installed first.
   void SetText(const QString& text);
   const QString& Text() const { return FText; }
+  // The notation texts are read in; a change parses the text again.
+  void SetSyntax(TSyntax syntax);
+  TSyntax Syntax() const { return FSyntax; }
 
   // The last parse: its token spans, and whether it was well formed. The
   // error's message and 0-based span stay until the next error, and so does
@@ -104,6 +107,7 @@ private:
   QString FErrorMessage;
   std::int64_t FSelectedRow = -1;
   std::int64_t FAnchorRow = -1;
+  TSyntax FSyntax = TSyntax::Classic;
 };
 
 } // namespace qd

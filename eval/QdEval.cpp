@@ -39,6 +39,12 @@ void TEvaluator::VisitBinary(const TBinaryExpression& node) {
   case boImp:
     CurrentValue = !left || right; // Left is the antecedent
     break;
+  case boNand:
+    CurrentValue = !(left && right);
+    break;
+  case boNor:
+    CurrentValue = !(left || right);
+    break;
   default:
     CurrentValue = false; // no such operator: an empty region, as the combiner gives
     break;

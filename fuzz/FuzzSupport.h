@@ -101,16 +101,18 @@ inline bool ReferenceValue(const TExpression* node, std::uint32_t row, std::int6
   if (node == nullptr)
     return false;
   if (const auto* binary = dynamic_cast<const TBinaryExpression*>(node)) {
-    static constexpr bool Tables[5][4] = {
+    static constexpr bool Tables[7][4] = {
         {false, true, true, true},   // or
         {false, false, false, true}, // and
         {false, true, true, false},  // xor
         {true, false, false, true},  // equ
         {true, true, false, true},   // imp: false only for true -> false
+        {true, true, true, false},   // nand
+        {true, false, false, false}, // nor
     };
     const bool left = ReferenceValue(binary->Left.get(), row, count);
     const bool right = ReferenceValue(binary->Right.get(), row, count);
-    if (binary->Operator > boImp)
+    if (binary->Operator > boNor)
       return false;
     return Tables[binary->Operator][2 * int{left} + int{right}];
   }
@@ -127,7 +129,7 @@ inline bool ReferenceValue(const TExpression* node, std::uint32_t row, std::int6
 }
 
 // A copy of node damaged the way no parse does but the visitors promise to
-// survive: empty operands, operator codes past boImp, variable indices out of
+// survive: empty operands, operator codes past boNor, variable indices out of
 // range. One byte per node decides, read in pre-order, Left before Right; an
 // operand damaged away reads none. Most values leave the node alone, and a
 // reader that has run out leaves the whole tree alone. The tree itself is
@@ -140,7 +142,7 @@ DamagedCopy(const TExpression* node, TByteReader& bytes, std::int32_t nameCount,
   if (const auto* binary = dynamic_cast<const TBinaryExpression*>(node)) {
     TBinaryOperator op = binary->Operator;
     if (b >= 0xF0 && b < 0xFE)
-      op = static_cast<TBinaryOperator>(5 + (b - 0xF0) * 17);
+      op = static_cast<TBinaryOperator>(boNor + 1 + (b - 0xF0) * 17);
     changed = changed || b >= 0xF0;
     auto left = b == 0xFF ? nullptr : DamagedCopy(binary->Left.get(), bytes, nameCount, changed);
     auto right = b == 0xFE ? nullptr : DamagedCopy(binary->Right.get(), bytes, nameCount, changed);

@@ -35,6 +35,12 @@
 //     the callback form.
 //  7. On success the tree, printed with every binary node in brackets, parses
 //     back without error to the same tree and the same names.
+//  8. Read in the extended notation, the text gives the same guarantees
+//     where they are not the classic notation's own: one error at most and
+//     on a token's span, a complete tree (Sheffer's and Peirce's codes
+//     included), distinct names, every one in the tree on success, spans
+//     covering the text in order, the same result without the echo, and a
+//     tree printed in the extended symbols that parses back to itself.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -300,7 +306,8 @@ struct TTreeFacts {
 
 // Walks with an explicit stack, so that even a tree past the bound is
 // measured rather than overflowing this walk.
-TTreeFacts CheckTree(const TExpression* root, std::size_t nameCount) {
+TTreeFacts CheckTree(const TExpression* root, std::size_t nameCount,
+                     TBinaryOperator lastOperator = boImp) {
   TTreeFacts facts;
   QD_FUZZ_CHECK(root != nullptr, "no tree");
   std::vector<std::pair<const TExpression*, std::int32_t>> stack{{root, 1}};
@@ -317,7 +324,8 @@ TTreeFacts CheckTree(const TExpression* root, std::size_t nameCount) {
     if (auto* binary = dynamic_cast<const TBinaryExpression*>(node)) {
       QD_FUZZ_CHECK(probe.Kind == TProbe::kBinary, "a binary node dispatched elsewhere");
       QD_FUZZ_CHECK(binary->Left && binary->Right, "an empty operand");
-      QD_FUZZ_CHECK(binary->Operator <= boImp, "operator code " + std::to_string(binary->Operator));
+      QD_FUZZ_CHECK(binary->Operator <= lastOperator,
+                    "operator code " + std::to_string(binary->Operator));
       stack.emplace_back(binary->Right.get(), level + 1);
       stack.emplace_back(binary->Left.get(), level + 1);
     } else if (auto* unary = dynamic_cast<const TUnaryExpression*>(node)) {
@@ -422,6 +430,26 @@ void CheckRoundTrip(const TExpression& tree, const TNames& names, bool words) {
                 "the printed tree parses differently: " + printed.substr(0, 200));
 }
 
+void PrintExtended(const TExpression& node, const TNames& names, bool words, std::string& out) {
+  static constexpr std::string_view Symbols[] = {" ∨ ", " ∧ ", " ⊕ ", " ↔ ", " → ", " ↑ ", " ↓ "};
+  static constexpr std::string_view Words[] = {" || ", " && ",   " ^ ",  " <=> ",
+                                               " => ", " NAND ", " nor "};
+  if (const auto* binary = dynamic_cast<const TBinaryExpression*>(&node)) {
+    out += '(';
+    PrintExtended(*binary->Left, names, words, out);
+    out += (words ? Words : Symbols)[binary->Operator];
+    PrintExtended(*binary->Right, names, words, out);
+    out += ')';
+  } else if (const auto* unary = dynamic_cast<const TUnaryExpression*>(&node)) {
+    out += words ? "not " : "¬";
+    PrintExtended(*unary->Operand, names, words, out);
+  } else if (const auto* constant = dynamic_cast<const TConstantExpression*>(&node)) {
+    out += constant->Value ? "1" : "0";
+  } else {
+    out += names[static_cast<std::size_t>(dynamic_cast<const TVariableExpression&>(node).Index)];
+  }
+}
+
 // ---- the token spans
 
 // How the editor shows a token: by its kind and, for the constants and the
@@ -504,6 +532,66 @@ void CheckWithoutEcho(const TParseResult& with, const TParseResult& without,
                 "the parse without the echo builds another tree");
 }
 
+// ---- the extended notation
+
+void CheckExtendedSpans(const TTokenSpans& spans, const std::vector<TChar>& chars) {
+  const auto length = static_cast<std::int32_t>(chars.size());
+  QD_FUZZ_CHECK(!spans.empty() && spans.back().Kind == tkEnd && spans.back().Start == length + 1,
+                "the extended spans do not end at the end of the text");
+  std::int32_t next = 1;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const TTokenSpan& span = spans[i];
+    const std::string where = "extended span " + std::to_string(i);
+    QD_FUZZ_CHECK(span.Start >= next, "the spans overlap or go back: " + where);
+    for (std::int32_t p = next; p < span.Start; ++p)
+      QD_FUZZ_CHECK(IsSpace(chars[static_cast<std::size_t>(p - 1)].Code),
+                    "a character outside every span before " + where);
+    QD_FUZZ_CHECK(span.Kind == tkEnd ? i + 1 == spans.size() : span.Length > 0,
+                  "an end inside the text or an empty token: " + where);
+    QD_FUZZ_CHECK((span.Kind == tkIdent) == (span.Look == tlName),
+                  "a name shown wrongly: " + where);
+    next = span.Start + span.Length;
+  }
+}
+
+void CheckExtendedRoundTrip(const TParseResult& parsed, bool words) {
+  std::string printed;
+  PrintExtended(*parsed.Tree, parsed.Names, words, printed);
+  const TParseResult again = ParseExpression(printed, TWithEcho::No, TSyntax::Extended);
+  QD_FUZZ_CHECK(again.Ok, "the printed tree does not parse: " + printed.substr(0, 200));
+  QD_FUZZ_CHECK(again.Names == parsed.Names,
+                "the printed tree has other names: " + printed.substr(0, 200));
+  QD_FUZZ_CHECK(SameTree(parsed.Tree.get(), again.Tree.get()),
+                "the printed tree parses differently: " + printed.substr(0, 200));
+}
+
+void CheckExtended(const std::string& text, const std::vector<TChar>& chars, bool words) {
+  TNames names;
+  std::unique_ptr<TExpression> tree;
+  std::string echo;
+  int errors = 0;
+  const bool ok = ParseExpression(
+      text, names, tree, [&](const std::string&, std::int32_t, std::int32_t) { ++errors; }, echo,
+      TSyntax::Extended);
+  QD_FUZZ_CHECK(errors <= 1, std::to_string(errors) + " error calls in the extended notation");
+  QD_FUZZ_CHECK(ok == (errors == 0), "the extended parse's result and its errors disagree");
+  const TTreeFacts facts = CheckTree(tree.get(), names.size(), boNor);
+  const std::set<std::string> distinct(names.begin(), names.end());
+  QD_FUZZ_CHECK(distinct.size() == names.size() && !distinct.contains(""),
+                "extended names repeat or are empty");
+  if (ok)
+    QD_FUZZ_CHECK(std::set<std::int32_t>(facts.Indices.begin(), facts.Indices.end()).size() ==
+                      names.size(),
+                  "an extended name that is not in the tree");
+  const TParseResult withEcho = ParseExpression(text, TWithEcho::Yes, TSyntax::Extended);
+  const TParseResult withoutEcho = ParseExpression(text, TWithEcho::No, TSyntax::Extended);
+  CheckExtendedSpans(withEcho.Spans, chars);
+  CheckErrorMarks(withEcho);
+  CheckWithoutEcho(withEcho, withoutEcho, echo);
+  if (ok)
+    CheckExtendedRoundTrip(withEcho, words);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -549,5 +637,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWithoutEcho(withEcho, withoutEcho, echo);
   if (ok)
     CheckRoundTrip(*tree, names, size % 2 == 1);
+  CheckExtended(text, chars, size % 2 == 1);
   return 0;
 }

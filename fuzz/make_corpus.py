@@ -88,6 +88,11 @@ PARSE = {
     "depth-unclosed": "(" * (MAX_NESTING + 5) + "a b",
     "depth-nots-past-bound-no-operand": "!" * MAX_NESTING + " )",
     "depth-not-over-deepest-tree": "!(" + "a&" * (MAX_NESTING - 1) + "a)",
+    # read in the extended notation as well: indices, symbols, stroke and arrow
+    "extended-operators": "x10 ↑ x2 nor (y_3 ⊕ ¬z1) -> a && b || c <=> d",
+    "extended-errors": "y2a + x1_2 ↑ ↓",
+    "extended-stroke-chain": "a nand b nand c",
+    "extended-stroke-depth": "(a↑" * 5000 + "a" + ")" * 5000,
 }
 
 for name, text in PARSE.items():

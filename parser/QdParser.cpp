@@ -8,7 +8,7 @@
 
 namespace qd {
 
-const std::array<std::string_view, 13> TokenNames = {"знак ИЛИ",
+const std::array<std::string_view, 15> TokenNames = {"знак ИЛИ",
                                                      "знак И",
                                                      "знак сложения по модулю 2",
                                                      "знак отрицания",
@@ -20,7 +20,9 @@ const std::array<std::string_view, 13> TokenNames = {"знак ИЛИ",
                                                      "открывающая скобка",
                                                      "закрывающая скобка",
                                                      "конец выражения",
-                                                     "неизвестный символ"};
+                                                     "неизвестный символ",
+                                                     "знак штриха Шеффера",
+                                                     "знак стрелки Пирса"};
 
 const std::string TooComplexMessage =
     "Выражение слишком сложное: больше " + std::to_string(MaxNestingDepth) + " уровней вложенности";
@@ -121,17 +123,18 @@ constexpr TMarkup NameMarkup{Piece("\\cf2 "), Piece("\\cf0 ", "\\b \\b0 ")};
 constexpr TMarkup LoneMinusMarkup{Piece(""), Piece("-", "\\b \\b0 ")}; // the "-" unformatted
 constexpr TPiece Arrow = Piece("->");
 
-// The markup of a word by its kind.
-constexpr std::array<const TMarkup*, 13> WordMarkup = {
+// The markup of a word by its kind. Only the extended notation has unknown
+// words ("y2a"), "nand" and "nor".
+constexpr std::array<const TMarkup*, 15> WordMarkup = {
     &OperatorMarkup, &OperatorMarkup, &OperatorMarkup, &OperatorMarkup, &OperatorMarkup,
     &OperatorMarkup, &ConstantMarkup, &ConstantMarkup, &NameMarkup,     nullptr,
-    nullptr,         nullptr,         nullptr};
+    nullptr,         nullptr,         &OperatorMarkup, &OperatorMarkup, &OperatorMarkup};
 static_assert(WordMarkup[tkImp] == &OperatorMarkup && WordMarkup[tkTrue] == &ConstantMarkup &&
               WordMarkup[tkFalse] == &ConstantMarkup && WordMarkup[tkIdent] == &NameMarkup);
 // The look of a word by its kind, as its markup shows it.
-constexpr std::array<TTokenLook, 13> WordLook = {tlBold, tlBold,     tlBold,     tlBold, tlBold,
+constexpr std::array<TTokenLook, 15> WordLook = {tlBold, tlBold,     tlBold,     tlBold, tlBold,
                                                  tlBold, tlConstant, tlConstant, tlName, tlBold,
-                                                 tlBold, tlBold,     tlBold};
+                                                 tlBold, tlBold,     tlBold,     tlBold, tlBold};
 static_assert(WordLook[tkImp] == tlBold && WordLook[tkFalse] == tlConstant &&
               WordLook[tkIdent] == tlName);
 constexpr TPiece NoPiece;
@@ -260,8 +263,9 @@ std::size_t Utf8Length(const std::string& s, std::size_t i, char32_t& code) {
 
 } // namespace
 
-TScanner::TScanner(std::string text, TParseErrorEvent onError, TWithEcho echo)
-    : FText(std::move(text)), FOnError(std::move(onError)), FWithEcho(echo == TWithEcho::Yes) {
+TScanner::TScanner(std::string text, TParseErrorEvent onError, TWithEcho echo, TSyntax syntax)
+    : FText(std::move(text)), FOnError(std::move(onError)), FWithEcho(echo == TWithEcho::Yes),
+      FExtended(syntax == TSyntax::Extended) {
   // A token takes two or three characters with the spaces around it.
   FSpans.reserve(FText.size() / 3 + 2);
   if (FWithEcho) {
@@ -335,6 +339,8 @@ void TScanner::IndexNames(std::size_t slots) {
   std::size_t end = at + 1; // the token's bytes are [at, end)
   std::int32_t length = 1;  // and its characters
   TTokenLook look = tlBold;
+  if (FExtended && NextExtendedToken(spaces, at)) [[unlikely]]
+    return;
   switch (Bytes.Class[text[at]]) {
   case bcSpace: // all skipped above
   case bcEnd:   // the end is not stepped over
@@ -375,6 +381,13 @@ void TScanner::IndexNames(std::size_t slots) {
     break;
   }
   }
+  EndToken(spaces, at, end, length, look);
+}
+
+// Records the token scanned in [at, end) and steps past it.
+[[gnu::always_inline]] inline void TScanner::EndToken(std::size_t spaces, std::size_t at,
+                                                      std::size_t end, std::int32_t length,
+                                                      TTokenLook look) {
   // The end is scanned again by every Expect past it, but is one token.
   if (FToken != tkEnd || FSpans.empty() || FSpans.back().Kind != tkEnd) [[likely]]
     FSpans.push_back({FTokenStart, length, FToken, look});
@@ -382,6 +395,148 @@ void TScanner::IndexNames(std::size_t slots) {
     WriteEcho(spaces, at, end);
   FByte = end;
   FPosition = FTokenStart + length;
+}
+
+// Out of line, so the classic notation's scanning loop stays as tight as it was.
+[[gnu::noinline]] bool TScanner::NextExtendedToken(std::size_t spaces, std::size_t at) {
+  std::size_t end = at + 1;
+  std::int32_t length = 1;
+  TTokenLook look = tlBold;
+  if (!ScanExtended(at, end, length, look))
+    return false;
+  EndToken(spaces, at, end, length, look);
+  if (!FPendingError.empty()) {
+    ReportError(FPendingError);
+    FPendingError.clear();
+  }
+  return true;
+}
+
+namespace {
+
+const std::string PlusMessage =
+    "Знак + не используется: он означает то ИЛИ, то сложение по модулю 2. Пишите ∨ (или) "
+    "либо ⊕ (xor)";
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The extended notation's symbols above 127.
+TTokenKind SymbolKind(char32_t code) {
+  switch (code) {
+  case U'¬':
+    return tkNot;
+  case U'∧':
+  case U'·':
+    return tkAnd;
+  case U'∨':
+    return tkOr;
+  case U'⊕':
+    return tkXor;
+  case U'→':
+    return tkImp;
+  case U'↔':
+  case U'≡':
+    return tkEqu;
+  case U'↑':
+    return tkNand;
+  case U'↓':
+    return tkNor;
+  default:
+    return tkUnknown;
+  }
+}
+
+// A stem's trailing "_" goes: x_3 is x3. A stem of underscores alone stays.
+std::string IndexedName(std::string_view stem, std::string_view digits) {
+  while (stem.size() > 1 && stem.back() == '_' && stem.find_first_not_of('_') != stem.npos)
+    stem.remove_suffix(1);
+  std::string name(stem);
+  for (char& c : name)
+    c = static_cast<char>(Lower(c));
+  return name.append(digits);
+}
+
+} // namespace
+
+bool TScanner::ScanExtended(std::size_t at, std::size_t& end, std::int32_t& length,
+                            TTokenLook& look) {
+  if (Bytes.Class[static_cast<unsigned char>(FText[at])] == bcWord) {
+    ScanIndexedWord(at, end);
+    length = static_cast<std::int32_t>(end - at);
+    look = WordLook[FToken];
+    return true;
+  }
+  return ScanExtendedSymbol(at, end, length);
+}
+
+// name ::= letters [ digits ]; letters run on into "_", so x_3 is a name.
+void TScanner::ScanIndexedWord(std::size_t at, std::size_t& end) {
+  const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
+  std::size_t stemEnd = at;
+  while (Bytes.Class[text[stemEnd]] == bcWord)
+    ++stemEnd;
+  end = stemEnd;
+  while (IsDigit(text[end]))
+    ++end;
+  const std::string_view stem(FText.data() + at, stemEnd - at);
+  if (end == stemEnd) {
+    const TWordKey key = KeyOf(stem);
+    if (SameName("nand", stem) || SameName("nor", stem))
+      FToken = SameName("nand", stem) ? tkNand : tkNor;
+    else
+      ScanWord(stem, key.Packed, key.Hash);
+    return;
+  }
+  if (Bytes.Class[text[end]] == bcWord) {
+    while (Bytes.Class[text[end]] == bcWord || IsDigit(text[end]))
+      ++end;
+    FToken = tkUnknown;
+    FPendingError = "Имя " + std::string(FText, at, end - at) +
+                    " не годится: после индекса не может быть букв. Индекс — цифры в конце "
+                    "имени: x1, x_12";
+    return;
+  }
+  const std::string name =
+      IndexedName(stem, std::string_view(FText.data() + stemEnd, end - stemEnd));
+  const TWordKey key = KeyOf(name);
+  FToken = tkIdent;
+  FVariableIndex = NameIndex(name, key.Packed, key.Hash);
+}
+
+// False, FToken as it was, when no symbol of the extended notation is at at.
+bool TScanner::ScanExtendedSymbol(std::size_t at, std::size_t& end, std::int32_t& length) {
+  const auto* const text = reinterpret_cast<const unsigned char*>(FText.c_str());
+  const auto take = [&](TTokenKind kind, std::int32_t characters) {
+    FToken = kind;
+    end = at + static_cast<std::size_t>(characters);
+    length = characters;
+    return true;
+  };
+  switch (text[at]) {
+  case '&':
+    return text[at + 1] == '&' && take(tkAnd, 2);
+  case '|':
+    return text[at + 1] == '|' && take(tkOr, 2);
+  case '^':
+    return take(tkXor, 1);
+  case '=':
+    return text[at + 1] == '>' && take(tkImp, 2);
+  case '<':
+    return (text[at + 1] == '-' || text[at + 1] == '=') && text[at + 2] == '>' && take(tkEqu, 3);
+  case '+':
+    FPendingError = PlusMessage;
+    return take(tkUnknown, 1);
+  default:
+    break;
+  }
+  char32_t code = 0;
+  const std::size_t bytes = text[at] >= 128 ? Utf8Length(FText, at, code) : 0;
+  if (bytes == 0 || SymbolKind(code) == tkUnknown)
+    return false;
+  FToken = SymbolKind(code);
+  end = at + bytes;
+  length = 1;
+  return true;
 }
 
 void TScanner::WriteEcho(std::size_t spaces, std::size_t at, std::size_t end) {
@@ -399,7 +554,15 @@ void TScanner::WriteEcho(std::size_t spaces, std::size_t at, std::size_t end) {
     out = Put(Put(Put(out, BoldMarkup.Before), space), BoldMarkup.After);
     break;
   case bcSingle:
-    out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Bytes.Echo[first]), BoldMarkup.After);
+    if (end - at == 1) {
+      out = Put(Put(Put(Put(out, BoldMarkup.Before), space), Bytes.Echo[first]), BoldMarkup.After);
+      break;
+    }
+    // "&&", "<->" and the like: the extended notation's longer symbols.
+    out = Put(Put(out, BoldMarkup.Before), space);
+    for (std::size_t i = at; i < end; ++i)
+      out = Put(out, Bytes.Echo[text[i]]);
+    out = Put(out, BoldMarkup.After);
     break;
   case bcMinus:
     if (FToken == tkImp)
@@ -436,7 +599,8 @@ void TScanner::ReportError(const std::string& message) {
 
 std::int32_t TScanner::Expect(TTokenKind kind) {
   if (FToken != kind) {
-    if ((kind == tkRParen || kind == tkEnd) && (FToken == tkEqu || FToken == tkImp)) {
+    if ((kind == tkRParen || kind == tkEnd) &&
+        (FToken == tkEqu || FToken == tkImp || FToken == tkNand || FToken == tkNor)) {
       ReportError(std::string(TokenNames[FToken]) +
                   " неассоциативен. Используйте скобки для группировки частей выражения");
     } else {
@@ -473,8 +637,70 @@ TNames TScanner::TakeNames() {
 
 TTokenSpans TScanner::TakeSpans() { return std::move(FSpans); }
 
-TParser::TParser(std::string text, TParseErrorEvent onError, TWithEcho echo)
-    : FScanner(std::make_unique<TScanner>(std::move(text), std::move(onError), echo)) {}
+namespace {
+
+// Where a name sorts among the names of an extended text: its stem's first
+// occurrence, then its index as a number (none first), then its spelling.
+struct TNaturalKey {
+  std::size_t StemRank = 0;
+  std::string_view Index; // digits without leading zeros
+  bool Indexed = false;
+  std::string_view Name;
+
+  bool operator<(const TNaturalKey& other) const {
+    if (StemRank != other.StemRank)
+      return StemRank < other.StemRank;
+    if (Indexed != other.Indexed)
+      return !Indexed;
+    if (Index.size() != other.Index.size())
+      return Index.size() < other.Index.size();
+    return Index != other.Index ? Index < other.Index : Name < other.Name;
+  }
+};
+
+std::vector<TNaturalKey> NaturalKeys(const TNames& names) {
+  std::vector<std::string_view> stems;
+  std::vector<TNaturalKey> keys;
+  for (const std::string& name : names) {
+    const std::string_view whole(name);
+    const std::size_t digits = whole.find_last_not_of("0123456789") + 1;
+    const std::string_view stem = whole.substr(0, digits);
+    std::string_view index = whole.substr(digits);
+    const bool indexed = !index.empty();
+    while (index.size() > 1 && index.front() == '0')
+      index.remove_prefix(1);
+    const auto rank = std::find(stems.begin(), stems.end(), stem) - stems.begin();
+    if (static_cast<std::size_t>(rank) == stems.size())
+      stems.push_back(stem);
+    keys.push_back({static_cast<std::size_t>(rank), index, indexed, whole});
+  }
+  return keys;
+}
+
+} // namespace
+
+std::vector<std::int32_t> TScanner::OrderNamesNaturally() {
+  const std::vector<TNaturalKey> keys = NaturalKeys(FNames);
+  std::vector<std::int32_t> order(FNames.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<std::int32_t>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::int32_t a, std::int32_t b) { return keys[a] < keys[b]; });
+  std::vector<std::int32_t> newIndex(FNames.size());
+  TNames sorted;
+  sorted.reserve(FNames.size());
+  for (std::int32_t old : order) {
+    newIndex[static_cast<std::size_t>(old)] = static_cast<std::int32_t>(sorted.size());
+    sorted.push_back(FNames[static_cast<std::size_t>(old)]);
+  }
+  FNames = std::move(sorted);
+  IndexNames(FNameSlots.size());
+  return newIndex;
+}
+
+TParser::TParser(std::string text, TParseErrorEvent onError, TWithEcho echo, TSyntax syntax)
+    : FScanner(std::make_unique<TScanner>(std::move(text), std::move(onError), echo, syntax)),
+      FExtended(syntax == TSyntax::Extended) {}
 
 std::unique_ptr<TExpression> TParser::Parse() {
   TParsed tree = ParseEquivalence();
@@ -483,7 +709,26 @@ std::unique_ptr<TExpression> TParser::Parse() {
   do {
     FScanner->Expect(tkEnd);
   } while (FScanner->Token() != tkEnd);
+  if (FExtended)
+    OrderNames();
   return std::move(tree.Tree);
+}
+
+// The tree is not shared yet, so its variables are renumbered in place.
+void TParser::OrderNames() {
+  const std::vector<std::int32_t> newIndex = FScanner->OrderNamesNaturally();
+  for (TVariableExpression* variable : FVariables)
+    variable->Index = newIndex[static_cast<std::size_t>(variable->Index)];
+  FVariables.clear();
+}
+
+std::unique_ptr<TExpression> TParser::NewName() {
+  const std::int32_t index = FScanner->Expect(tkIdent);
+  if (!FExtended)
+    return NewVariable(index);
+  auto variable = std::make_unique<TVariableExpression>(index);
+  FVariables.push_back(variable.get());
+  return variable;
 }
 
 // A node deeper than the bound is not built: its left operand stands in.
@@ -510,14 +755,29 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseEquivalence() {
   return left;
 }
 
-// implication ::= disjunction [ "->" disjunction ]
-QD_DEEP_RECURSION TParser::TParsed TParser::ParseImplication() {
+// stroke ::= disjunction [ ("nand" | "nor") disjunction ]
+// Inlined, so a bracket costs the stack no more than in the classic notation.
+[[gnu::always_inline]] QD_DEEP_RECURSION inline TParser::TParsed TParser::ParseStroke() {
   TParsed left = ParseDisjunction();
+  const TTokenKind kind = FScanner->Token();
+  if (kind == tkNand || kind == tkNor) [[unlikely]] {
+    if (left.Depth >= MaxNestingDepth)
+      FScanner->ReportError(TooComplexMessage);
+    FScanner->Expect(kind);
+    TParsed right = ParseDisjunction();
+    Combine(kind == tkNand ? boNand : boNor, left, std::move(right));
+  }
+  return left;
+}
+
+// implication ::= stroke [ "->" stroke ]
+QD_DEEP_RECURSION TParser::TParsed TParser::ParseImplication() {
+  TParsed left = ParseStroke();
   if (FScanner->Token() == tkImp) {
     if (left.Depth >= MaxNestingDepth)
       FScanner->ReportError(TooComplexMessage);
     FScanner->Expect(tkImp);
-    TParsed right = ParseDisjunction();
+    TParsed right = ParseStroke();
     Combine(boImp, left, std::move(right));
   }
   return left;
@@ -576,7 +836,7 @@ QD_DEEP_RECURSION TParser::TParsed TParser::ParseOperand() {
     FScanner->Expect(tkFalse);
     return {NewConstant(false), 1};
   case tkIdent:
-    return {NewVariable(FScanner->Expect(tkIdent)), 1};
+    return {NewName(), 1};
   case tkLParen: {
     if (FNesting >= MaxNestingDepth)
       return SkipOperand();
@@ -627,10 +887,10 @@ TParser::TParsed TParser::SkipOperand() {
 }
 
 bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TExpression>& tree,
-                     const TParseErrorEvent& onError, std::string& echo) {
+                     const TParseErrorEvent& onError, std::string& echo, TSyntax syntax) {
   names.clear();
   echo.clear();
-  TParser parser(text, onError);
+  TParser parser(text, onError, TWithEcho::Yes, syntax);
   tree = parser.Parse();
   names = parser.Scanner().TakeNames();
   const bool ok = !parser.Scanner().HasError();
@@ -642,7 +902,7 @@ bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TEx
 
 namespace qd {
 
-TParseResult ParseExpression(const std::string& text, TWithEcho echo) {
+TParseResult ParseExpression(const std::string& text, TWithEcho echo, TSyntax syntax) {
   TParseResult result;
   // The scanner reports only the first error.
   TParser parser(
@@ -652,7 +912,7 @@ TParseResult ParseExpression(const std::string& text, TWithEcho echo) {
         result.ErrorStart = start;
         result.ErrorEnd = end;
       },
-      echo);
+      echo, syntax);
   result.Tree = parser.Parse();
   TScanner& scanner = parser.Scanner();
   result.Ok = !scanner.HasError();

@@ -29,11 +29,19 @@ enum TTokenKind : std::uint8_t {
   tkLParen,
   tkRParen,
   tkEnd,
-  tkUnknown
+  tkUnknown,
+  tkNand, // Sheffer's stroke and Peirce's arrow: the extended notation only
+  tkNor
 };
 
 // Display names of the token kinds, used in error messages.
-extern const std::array<std::string_view, 13> TokenNames;
+extern const std::array<std::string_view, 15> TokenNames;
+
+// The notation a text is read in. The classic one is the default; the
+// extended one also takes indexed names (x1, x_12), the textbook symbols
+// (¬ ∧ · ∨ ⊕ → ↔ ≡), && || ^ => <-> <=>, and the Sheffer stroke (↑, nand)
+// and Peirce's arrow (↓, nor).
+enum class TSyntax : std::uint8_t { Classic, Extended };
 
 // How a token is shown. The echo's markup says the same, and the editor's
 // formats follow it.
@@ -76,7 +84,8 @@ extern const std::string TooComplexMessage;
 // UTF-8 is one unknown character.
 class TScanner {
 public:
-  TScanner(std::string text, TParseErrorEvent onError, TWithEcho echo = TWithEcho::Yes);
+  TScanner(std::string text, TParseErrorEvent onError, TWithEcho echo = TWithEcho::Yes,
+           TSyntax syntax = TSyntax::Classic);
 
   TTokenKind Token() const { return FToken; }
   std::int32_t TokenStart() const { return FTokenStart; }
@@ -98,9 +107,20 @@ public:
   // Every token scanned so far, in order.
   const TTokenSpans& Spans() const { return FSpans; }
   TTokenSpans TakeSpans(); // moved out when the scanner is done
+  // Puts indexed names of one stem together, by index, where the first of
+  // them stood (x2 before x10); returns each old index's new one.
+  std::vector<std::int32_t> OrderNamesNaturally();
 
 private:
   void NextToken();
+  void EndToken(std::size_t spaces, std::size_t at, std::size_t end, std::int32_t length,
+                TTokenLook look);
+  bool NextExtendedToken(std::size_t spaces, std::size_t at);
+  // The extended notation's own tokens at byte at: false when the byte
+  // starts a token of the classic notation, which scans it as before.
+  bool ScanExtended(std::size_t at, std::size_t& end, std::int32_t& length, TTokenLook& look);
+  void ScanIndexedWord(std::size_t at, std::size_t& end);
+  bool ScanExtendedSymbol(std::size_t at, std::size_t& end, std::int32_t& length);
   // The echo of the spaces from byte spaces on and of the token in [at, end).
   void WriteEcho(std::size_t spaces, std::size_t at, std::size_t end);
   // The word's kind, and its name's index; packed and hash as the index keeps them.
@@ -129,11 +149,14 @@ private:
   bool FWithEcho;
   std::string FRtf; // the echo so far is its first FRtfLength bytes
   std::size_t FRtfLength = 0;
+  bool FExtended = false;
+  std::string FPendingError; // the extended scanner's message for the token it scans
 };
 
 class TParser {
 public:
-  TParser(std::string text, TParseErrorEvent onError, TWithEcho echo = TWithEcho::Yes);
+  TParser(std::string text, TParseErrorEvent onError, TWithEcho echo = TWithEcho::Yes,
+          TSyntax syntax = TSyntax::Classic);
   std::unique_ptr<TExpression> Parse();
   TScanner& Scanner() { return *FScanner; }
   // Where the "(" begins whose ")" the text ended without, when that is the
@@ -147,13 +170,18 @@ private:
   };
   TParsed ParseEquivalence();
   TParsed ParseImplication();
+  TParsed ParseStroke();
   TParsed ParseDisjunction();
   TParsed ParseConjunction();
   TParsed ParseOperand();
   void Combine(TBinaryOperator op, TParsed& left, TParsed&& right); // into left
   TParsed SkipOperand();
+  std::unique_ptr<TExpression> NewName();
+  void OrderNames();
 
   std::unique_ptr<TScanner> FScanner;
+  bool FExtended = false;
+  std::vector<TVariableExpression*> FVariables; // the extended notation renumbers them
   std::int32_t FNesting = 0;   // brackets and negations open around the current token
   std::int32_t FNegations = 0; // negations among them
   std::int32_t FUnclosedStart = 0;
@@ -162,7 +190,8 @@ private:
 // Parses text into a tree, its names and echo; reports the first error
 // through onError. The caller owns the tree, which is never empty.
 bool ParseExpression(const std::string& text, TNames& names, std::unique_ptr<TExpression>& tree,
-                     const TParseErrorEvent& onError, std::string& echo);
+                     const TParseErrorEvent& onError, std::string& echo,
+                     TSyntax syntax = TSyntax::Classic);
 
 } // namespace qd
 
@@ -184,6 +213,7 @@ struct TParseResult {
   std::int32_t UnclosedStart = 0;
 };
 
-TParseResult ParseExpression(const std::string& text, TWithEcho echo = TWithEcho::Yes);
+TParseResult ParseExpression(const std::string& text, TWithEcho echo = TWithEcho::Yes,
+                             TSyntax syntax = TSyntax::Classic);
 
 } // namespace qd

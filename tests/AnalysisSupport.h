@@ -64,6 +64,12 @@ public:
     case boImp:
       Value = !a || b;
       break;
+    case boNand:
+      Value = !(a && b);
+      break;
+    case boNor:
+      Value = !(a || b);
+      break;
     }
   }
   void VisitUnary(const TUnaryExpression& node) override {

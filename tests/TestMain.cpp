@@ -2,11 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests need the application object before any widget exists.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // What the program remembers goes to a directory of this run, never to the
+  // user's settings.
+  const QTemporaryDir settings;
+  for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -613,6 +615,39 @@ TEST_F(AnalysisFromFormTest, OpensInsideTheScreenBesideTheMainWindow) {
   EXPECT_TRUE(available.contains(frame))
       << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
   EXPECT_EQ(frame.topLeft(), PlaceBeside(Form->frameGeometry(), frame.size(), available));
+}
+
+// The notation chosen in the window writes every shown form, the header and
+// the copies; "Копировать как" picks one for a copy; the editor gets ASCII.
+TEST_F(AnalysisWindowTest, FormsInTheChosenNotation) {
+  Window.FollowText(QStringLiteral("!a & b | c"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("!a & b | c"));
+  Window.NotationChoice()->setCurrentIndex(1);
+  EXPECT_EQ(Window.Notation(), TNotation::Unicode);
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("¬a ∧ b ∨ c"));
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная КНФ")),
+            QStringLiteral("(¬a ∨ c) ∧ (b ∨ c)"));
+  EXPECT_NE(LabelWith(Window, QStringLiteral("Формула: ¬a ∧ b ∨ c")), nullptr);
+  QWidget* min = Window.Section(QStringLiteral("Минимальная ДНФ"));
+  ASSERT_NE(min, nullptr);
+  ButtonIn(min, QStringLiteral("Копировать"))->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("¬a ∧ b ∨ c"));
+  QToolButton* copyAs = nullptr;
+  for (QToolButton* button : min->findChildren<QToolButton*>())
+    if (button->text() == QStringLiteral("Копировать как"))
+      copyAs = button;
+  ASSERT_NE(copyAs, nullptr);
+  ASSERT_EQ(copyAs->menu()->actions().size(), 3);
+  copyAs->menu()->actions().at(2)->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\\neg a \\land b \\lor c"));
+  QSignalSpy inserted(&Window, &TAnalysisWindow::InsertIntoEditor);
+  ButtonIn(min, QStringLiteral("В редактор"))->click();
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(inserted.front().front().toString(), QStringLiteral("!a & b | c"));
+  Window.SetNotation(TNotation::Ascii);
+  EXPECT_EQ(Window.NotationChoice()->currentIndex(), 0);
+  EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("!a & b | c"));
 }
 
 } // namespace

@@ -157,6 +157,43 @@ TEST(CommandLine, TableEndsWhenTheReaderStops) {
   EXPECT_EQ(run.Out.find("quendle:"), std::string::npos);
 }
 
+// --extended reads indices, the textbook symbols, the stroke and the arrow;
+// without it the same text is an error.
+TEST(CommandLine, ExtendedNotation) {
+  const TRun table = Quendle("--extended --table \"x10 ↓ x2\"");
+  EXPECT_EQ(table.Status, 0);
+  EXPECT_EQ(table.Out, "x2 x10 Результат\n"
+                       " 0   0 1\n"
+                       " 0   1 0\n"
+                       " 1   0 0\n"
+                       " 1   1 0\n");
+  const TRun equiv = Quendle("--extended --equiv \"a nand b\" \"¬a ∨ ¬b\"");
+  EXPECT_EQ(equiv.Status, 0);
+  const TRun classic = Quendle("--table \"x10 ↓ x2\"", true);
+  EXPECT_EQ(classic.Status, 2);
+  EXPECT_NE(classic.Out.find("(символ 2)"), std::string::npos) << classic.Out;
+  const TRun plus = Quendle("--extended --analyze \"a + b\"", true);
+  EXPECT_EQ(plus.Status, 2);
+  EXPECT_NE(plus.Out.find("(символ 3): Знак + не используется"), std::string::npos) << plus.Out;
+}
+
+// --notation writes every form of the analysis; ASCII is the default.
+TEST(CommandLine, FormsInTheChosenNotation) {
+  const TRun unicode = Quendle("--extended --analyze \"!x1 & x2 | x3\" --notation unicode");
+  EXPECT_EQ(unicode.Status, 0);
+  EXPECT_NE(unicode.Out.find("Минимальная ДНФ: ¬x₁ ∧ x₂ ∨ x₃\n"), std::string::npos) << unicode.Out;
+  EXPECT_NE(unicode.Out.find("Полином Жегалкина: x₁ ∧ x₂ ⊕ x₂ ⊕ x₃ ⊕ x₂ ∧ x₃ ⊕ x₁ ∧ x₂ ∧ x₃\n"),
+            std::string::npos)
+      << unicode.Out;
+  const TRun latex = Quendle("--analyze \"a -> b\" --json --notation latex");
+  EXPECT_NE(latex.Out.find("\"min_dnf\": \"\\\\neg a \\\\lor b\""), std::string::npos) << latex.Out;
+  const TRun ascii = Quendle("--extended --analyze \"!x1 & x2 | x3\"");
+  EXPECT_NE(ascii.Out.find("Минимальная ДНФ: !x1 & x2 | x3\n"), std::string::npos) << ascii.Out;
+  const TRun bad = Quendle("--analyze a --notation html", true);
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_NE(bad.Out.find("--notation ждёт ascii, unicode или latex"), std::string::npos);
+}
+
 TEST(CommandLine, ErrorsAndUsage) {
   struct {
     const char* Arguments;

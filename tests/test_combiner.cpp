@@ -365,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCombineCase{"XorIsInvertedSourceXorDestination", boXor, "1001"},
                     TCombineCase{"EquIsSourceXorDestination", boEqu, "0110"},
                     TCombineCase{"ImpIsSourceAndNotDestination", boImp, "0100"},
-                    TCombineCase{"UnknownOperatorIsWhite", static_cast<TBinaryOperator>(5),
+                    TCombineCase{"NandIsNotSourceOrDestination", boNand, "1000"},
+                    TCombineCase{"NorIsNotSourceAndDestination", boNor, "1110"},
+                    TCombineCase{"UnknownOperatorIsWhite", static_cast<TBinaryOperator>(7),
                                  "1111"}),
     [](const testing::TestParamInfo<TCombineCase>& info) { return std::string(info.param.Name); });
 
@@ -559,7 +561,8 @@ std::unique_ptr<TExpression> RandomTree(std::mt19937& random, int nodes, int var
   if (left < 1) {
     left = 1;
   }
-  const auto op = static_cast<TBinaryOperator>(random() % 5);
+  // Every operator, Sheffer's and Peirce's included.
+  const auto op = static_cast<TBinaryOperator>(random() % (LastBinaryOperator + 1));
   auto leftTree = RandomTree(random, left, variables);
   return NewBinary(op, std::move(leftTree), RandomTree(random, rest - left, variables));
 }

@@ -14,8 +14,8 @@ namespace qd {
 
 namespace {
 
-std::optional<TParsedFormula> ParseText(const QString& text) {
-  TParseResult parsed = ParseExpression(text.toStdString());
+std::optional<TParsedFormula> ParseText(const QString& text, TSyntax syntax) {
+  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::Yes, syntax);
   if (!parsed.Ok)
     return std::nullopt;
   return TParsedFormula{text, std::move(parsed.Names), std::move(parsed.Tree)};
@@ -29,7 +29,7 @@ std::shared_ptr<TAnalysisResult> Compute(const TParsedFormula& formula, const QS
   result->Tree = formula.Tree;
   if (!formula.Tree)
     return result;
-  auto second = comparand.trimmed().isEmpty() ? std::nullopt : ParseText(comparand);
+  auto second = comparand.trimmed().isEmpty() ? std::nullopt : ParseText(comparand, formula.Syntax);
   // A comparison by table evaluates two formulas over the rows, about a
   // sixth of what the analysis does.
   TPhasedProgress progress(control, {6, second ? 1.0 : 0.0});

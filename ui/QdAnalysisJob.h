@@ -15,6 +15,7 @@
 
 #include "analysis/QdEquivalence.h"
 #include "analysis/QdReport.h"
+#include "parser/QdParser.h"
 
 namespace qd {
 
@@ -24,6 +25,7 @@ struct TParsedFormula {
   QString Text;
   TNames Names;
   std::shared_ptr<const TExpression> Tree;
+  TSyntax Syntax = TSyntax::Classic; // the second formula is read in it too
 };
 
 struct TAnalysisResult {

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,6 +82,7 @@ struct TAnalysisWindow::TFormSection {
   QLabel* Formula = nullptr;
   QPushButton* Copy = nullptr;
   QPushButton* ToEditor = nullptr;
+  QToolButton* CopyAs = nullptr;
   bool Exists = false;
   std::uint64_t Terms = 0;
 };
@@ -93,7 +96,20 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   FHeader = new QLabel(this);
   FHeader->setWordWrap(true);
   FHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  outer->addWidget(FHeader);
+  auto* top = new QHBoxLayout;
+  top->addWidget(FHeader, 1);
+  FNotationChoice = new QComboBox(this);
+  FNotationChoice->addItems(
+      {QStringLiteral("ASCII"), QStringLiteral("Unicode"), QStringLiteral("LaTeX")});
+  FNotationChoice->setToolTip(QStringLiteral("Запись формул: ASCII принимает редактор, Unicode — "
+                                             "как в учебниках, LaTeX — для статей"));
+  auto* notationLabel = new QLabel(QStringLiteral("&Запись:"), this);
+  notationLabel->setBuddy(FNotationChoice);
+  top->addWidget(notationLabel, 0, Qt::AlignTop);
+  top->addWidget(FNotationChoice, 0, Qt::AlignTop);
+  outer->addLayout(top);
+  connect(FNotationChoice, &QComboBox::currentIndexChanged, this,
+          [this](int index) { SetNotation(static_cast<TNotation>(index)); });
   FStale = new QLabel(QStringLiteral("В редакторе ошибка: показаны результаты последней верной "
                                      "формулы."),
                       this);
@@ -372,6 +388,7 @@ TAnalysisWindow::TFormSection& TAnalysisWindow::AddFormSection(const QString& ti
   section->Copy = new QPushButton(QStringLiteral("Копировать"));
   section->ToEditor = new QPushButton(QStringLiteral("В редактор"));
   buttons->addWidget(section->Copy);
+  buttons->addWidget(CopyAsButton(*section));
   buttons->addWidget(section->ToEditor);
   buttons->addStretch(1);
   layout->addLayout(buttons);
@@ -380,7 +397,7 @@ TAnalysisWindow::TFormSection& TAnalysisWindow::AddFormSection(const QString& ti
   TFormSection* raw = section.get();
   connect(section->Copy, &QPushButton::clicked, this, [this, raw] {
     if (const auto text = AskedWholeForm(*raw, QStringLiteral("Скопировать его")))
-      QGuiApplication::clipboard()->setText(*text);
+      QGuiApplication::clipboard()->setText(Printed(*text, FNotation));
   });
   connect(section->ToEditor, &QPushButton::clicked, this, [this, raw] {
     if (const auto text = AskedWholeForm(*raw, QStringLiteral("Вставить его в редактор")))
@@ -397,13 +414,17 @@ void TAnalysisWindow::Follow(const QString& text, std::shared_ptr<const TExpress
     return;
   if (text == FFormula.Text && (FResult || FJobs.Running()))
     return;
-  FFormula = {text, names, std::move(tree)};
+  FFormula = {text, names, std::move(tree), FSyntax};
   FTypingPause.start();
 }
 
 // The document keeps its last valid tree through an error; that one is not
 // the text's.
 void TAnalysisWindow::FollowDocument(const TQuendleDocument& document) {
+  if (document.Syntax() != FSyntax) {
+    FSyntax = document.Syntax();
+    HighlightComparison();
+  }
   Follow(document.Text(), document.Valid() ? document.Expression : nullptr, document.Names);
 }
 
@@ -450,16 +471,53 @@ QString TAnalysisWindow::RowLink(std::uint64_t row, const QString& text) const {
   return QStringLiteral("<a href=\"row:%1\">%2</a>").arg(row).arg(text.toHtmlEscaped());
 }
 
+// "Копировать как": the whole form in a notation of its own choosing.
+QToolButton* TAnalysisWindow::CopyAsButton(TFormSection& section) {
+  auto* button = new QToolButton;
+  button->setText(QStringLiteral("Копировать как"));
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  const std::pair<const char*, TNotation> notations[] = {
+      {"ASCII", TNotation::Ascii}, {"Unicode", TNotation::Unicode}, {"LaTeX", TNotation::Latex}};
+  for (const auto& [caption, notation] : notations) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    connect(action, &QAction::triggered, this, [this, &section, notation] {
+      if (const auto text = AskedWholeForm(section, QStringLiteral("Скопировать его")))
+        QGuiApplication::clipboard()->setText(Printed(*text, notation));
+    });
+  }
+  button->setMenu(menu);
+  section.CopyAs = button;
+  return button;
+}
+
+QString TAnalysisWindow::Printed(const QString& formula, TNotation notation) const {
+  if (notation == TNotation::Ascii)
+    return formula;
+  return FromUtf8(InNotation(formula.toStdString(), notation));
+}
+
+void TAnalysisWindow::SetNotation(TNotation notation) {
+  if (FNotationChoice->currentIndex() != static_cast<int>(notation))
+    FNotationChoice->setCurrentIndex(static_cast<int>(notation)); // comes back here
+  if (notation == FNotation)
+    return;
+  FNotation = notation;
+  if (FResult)
+    FillSections(*FResult);
+}
+
 void TAnalysisWindow::ShowForm(TFormSection& section, const TCappedForm& form, const QString& title,
                                const QString& missing) {
   section.Exists = form.Exists;
   section.Terms = form.Terms;
   section.Header->setText(form.Exists ? title + QStringLiteral(" — ") + Terms(form.Terms) : title);
-  QString text = form.Exists ? FromUtf8(form.Text) : missing;
+  QString text = form.Exists ? Printed(FromUtf8(form.Text), FNotation) : missing;
   if (form.Omitted > 0)
     text += QStringLiteral(" … ещё ") + Terms(form.Omitted);
   section.Formula->setText(text);
   section.Copy->setEnabled(form.Exists);
+  section.CopyAs->setEnabled(form.Exists);
   section.ToEditor->setEnabled(form.Exists);
 }
 
@@ -515,7 +573,7 @@ void TAnalysisWindow::RevealComparison() {
 
 void TAnalysisWindow::FillSections(const TAnalysisResult& r) {
   FShownFormula = r.Formula;
-  FHeader->setText(QStringLiteral("Формула: ") + r.Formula);
+  FHeader->setText(QStringLiteral("Формула: ") + Printed(r.Formula, FNotation));
   if (!r.Report) {
     FVerdict->setText(QStringLiteral("Формула не разобрана"));
     return;
@@ -708,7 +766,7 @@ std::optional<QString> TAnalysisWindow::AskedWholeForm(const TFormSection& secti
 // The same colours and error marks as the main editor, from the same scanner.
 void TAnalysisWindow::HighlightComparison() {
   const QString text = FComparisonEdit->toPlainText();
-  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::No);
+  TParseResult parsed = ParseExpression(text.toStdString(), TWithEcho::No, FSyntax);
   auto spans = std::make_shared<const TTokenSpans>(std::move(parsed.Spans));
   const bool empty = text.trimmed().isEmpty();
   FComparisonError->setText(parsed.Ok || empty ? QString() : FromUtf8(parsed.Error));

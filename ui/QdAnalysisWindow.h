@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "parser/QdPrinter.h"
 #include "ui/QdAnalysisJob.h"
 
 class QHBoxLayout;
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -85,6 +87,11 @@ public:
   bool Working() const { return FJobs.Working(); }
   // A section's whole box, header included, by its title as first shown.
   QWidget* Section(const QString& title) const;
+  // The notation the formulas are shown and copied in; the editor always
+  // gets ASCII.
+  void SetNotation(TNotation notation);
+  TNotation Notation() const { return FNotation; }
+  QComboBox* NotationChoice() const { return FNotationChoice; }
 
 signals:
   // A row chosen here; -1 (Esc) clears the main window's selection.
@@ -122,6 +129,8 @@ private:
                 const QString& missing);
   bool HasTable() const;
   TTruthVector AnalysedTable() const;
+  QToolButton* CopyAsButton(TFormSection& section);
+  QString Printed(const QString& formula, TNotation notation) const;
   QString WholeForm(const TFormSection& section) const;
   std::uint64_t WholeFormLength(const TFormSection& section) const;
   std::optional<QString> AskedWholeForm(const TFormSection& section, const QString& action);
@@ -140,6 +149,9 @@ private:
 
   qint64 FSelectedRow = -1;
   bool FPlaced = false;
+  TSyntax FSyntax = TSyntax::Classic; // the editor's
+  TNotation FNotation = TNotation::Ascii;
+  QComboBox* FNotationChoice = nullptr;
 
   QLabel* FHeader = nullptr;
   QLabel* FStale = nullptr;

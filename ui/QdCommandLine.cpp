@@ -25,6 +25,7 @@
 #include "document/QdDocument.h"
 #include "document/QdProofInput.h"
 #include "parser/QdParser.h"
+#include "parser/QdPrinter.h"
 #include "ui/QdApplication.h"
 #include "ui/QdValuesInput.h"
 #include "views/QdPicture.h"
@@ -110,7 +111,8 @@ std::optional<TValuesArgument> ValuesArgument(const QCommandLineParser& parser) 
 
 // Parses like the window does; prints the window's message with its 1-based
 // character span on failure.
-std::optional<TParsedFormula> ParseText(const std::string& text, const char* which) {
+std::optional<TParsedFormula> ParseText(const std::string& text, const char* which,
+                                        TSyntax syntax) {
   TParsedFormula result;
   std::string message;
   std::int32_t start = 0, end = 0;
@@ -122,15 +124,20 @@ std::optional<TParsedFormula> ParseText(const std::string& text, const char* whi
         start = s;
         end = e;
       },
-      echo);
+      echo, syntax);
   if (ok)
     return result;
   Error(std::string("ошибка ") + which + " (" + SpanText(start, end) + "): " + message);
   return std::nullopt;
 }
 
-std::optional<TParsedFormula> Parse(const QString& argument, const char* which) {
-  return ParseText(ReadExpression(argument), which);
+TSyntax SyntaxOf(const QCommandLineParser& parser) {
+  return parser.isSet("extended") ? TSyntax::Extended : TSyntax::Classic;
+}
+
+std::optional<TParsedFormula> Parse(const QCommandLineParser& parser, const QString& argument,
+                                    const char* which) {
+  return ParseText(ReadExpression(argument), which, SyntaxOf(parser));
 }
 
 int Table(const QCommandLineParser& parser, const QString& argument) {
@@ -150,7 +157,7 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
     WriteTruthTable(values->Function, values->Names, *format, Write);
     return Finish(0);
   }
-  const auto formula = Parse(argument, "в выражении");
+  const auto formula = Parse(parser, argument, "в выражении");
   if (!formula)
     return ExitUsage;
   if (formula->Names.size() > static_cast<std::size_t>(MaxTableVariables)) {
@@ -163,7 +170,15 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
   return Finish(0);
 }
 
-int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms) {
+// Every form of the report written in the notation.
+void WriteFormsIn(TAnalysisReport& report, TNotation notation) {
+  for (TCappedForm* form : {&report.Sdnf, &report.Sknf, &report.ReducedDnf, &report.MinDnf,
+                            &report.MinCnf, &report.Zhegalkin})
+    form->Text = InNotation(form->Text, notation);
+}
+
+int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms,
+            TNotation notation) {
   TReportOptions options;
   options.MaxTerms = maxTerms;
   std::optional<TAnalysisReport> report;
@@ -173,24 +188,29 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
       return ExitUsage;
     report = AnalyzeValues(values->Function, values->Names, options);
   } else {
-    const auto formula = Parse(argument, "в выражении");
+    const auto formula = Parse(parser, argument, "в выражении");
     if (!formula)
       return ExitUsage;
     report = qd::Analyze(*formula->Tree, formula->Names, options);
   }
   const bool json = parser.isSet("json") || parser.value("format") == QStringLiteral("json");
+  // The steps read the forms as the program writes them, before the notation.
+  std::string steps;
+  if (parser.isSet("steps") && !json)
+    steps = StepsText(*report);
+  WriteFormsIn(*report, notation);
   std::string output = json ? ReportJson(*report) : ReportText(*report);
   if (parser.isSet("steps"))
-    output = json ? WithStepsJson(std::move(output), *report) : output + StepsText(*report);
+    output = json ? WithStepsJson(std::move(output), *report) : output + steps;
   Write(output);
   return Finish(0);
 }
 
 int Equiv(const QCommandLineParser& parser, const QString& first, const QString& second) {
-  const auto a = Parse(first, "в первом выражении");
+  const auto a = Parse(parser, first, "в первом выражении");
   if (!a)
     return ExitUsage;
-  const auto b = Parse(second, "во втором выражении");
+  const auto b = Parse(parser, second, "во втором выражении");
   if (!b)
     return ExitUsage;
   const auto comparison = Compare(*a->Tree, a->Names, *b->Tree, b->Names);
@@ -251,9 +271,10 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
     return ExitUsage;
   }
   const std::string text = ReadExpression(argument);
-  if (!ParseText(text, "в выражении"))
+  if (!ParseText(text, "в выражении", SyntaxOf(parser)))
     return ExitUsage;
   TQuendleDocument document;
+  document.SetSyntax(SyntaxOf(parser));
   document.SetText(QString::fromStdString(text));
   TPictureFrame frame;
   frame.Size = *size;
@@ -376,6 +397,12 @@ int RunCommandLine(int argc, char* argv[]) {
        QStringLiteral("Проверка доказательства равносильности из файла: по формуле в строке, "
                       "# — комментарий; код выхода 1, если шаг неверен."),
        QStringLiteral("file")},
+      {"notation",
+       QStringLiteral("Запись выводимых формул: ascii (её принимает редактор; по умолчанию), "
+                      "unicode (¬x₁ ∧ x₂) или latex (\\neg x_1 \\land x_2)."),
+       QStringLiteral("notation"), QStringLiteral("ascii")},
+      {"extended", QStringLiteral("Расширенная запись: индексы (x1, x_12), знаки ¬ ∧ ∨ ⊕ → ↔, "
+                                  "штрих Шеффера (↑, nand) и стрелка Пирса (↓, nor).")},
       {"max-terms",
        QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
        QStringLiteral("n"), QStringLiteral("1000")},
@@ -414,6 +441,11 @@ int RunCommandLine(int argc, char* argv[]) {
     Error("--max-terms ждёт положительное число");
     return ExitUsage;
   }
+  const auto notation = NotationByName(parser.value("notation").toStdString());
+  if (!notation) {
+    Error("--notation ждёт ascii, unicode или latex");
+    return ExitUsage;
+  }
   const QStringList arguments = parser.positionalArguments();
   if (parser.isSet("complete")) {
     if (arguments.isEmpty()) {
@@ -441,7 +473,7 @@ int RunCommandLine(int argc, char* argv[]) {
   if (parser.isSet("table"))
     return Table(parser, arguments.value(0));
   if (parser.isSet("analyze"))
-    return Analyze(parser, arguments.value(0), maxTerms);
+    return Analyze(parser, arguments.value(0), maxTerms, *notation);
   if (parser.isSet("picture"))
     return Picture(parser, arguments[0]);
   return Equiv(parser, arguments[0], arguments[1]);

@@ -6,10 +6,13 @@
 
 #include <QString>
 
+#include "parser/QdParser.h"
+
 namespace qd {
 
 // A short hint for a common mistake at the error's place in text (an index
-// of its UTF-16 units), or an empty text.
-QString ErrorHint(const QString& text, qsizetype errorIndex);
+// of its UTF-16 units), or an empty text. In the classic notation, what the
+// extended notation would take gets a hint to switch it on.
+QString ErrorHint(const QString& text, qsizetype errorIndex, TSyntax syntax = TSyntax::Classic);
 
 } // namespace qd

@@ -27,6 +27,7 @@
 #include "ui/QdErrorHint.h"
 #include "ui/QdHighlighter.h"
 #include "ui/QdProofWindow.h"
+#include "ui/QdSettings.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
 #include "views/QdTreeView.h"
@@ -63,6 +64,7 @@ TMainWindow::TMainWindow(QWidget* parent, bool withHelp)
   setWindowTitle(ApplicationTitle);
   setFont(LoadEmbeddedFonts()); // and the resources with them
   setWindowIcon(QIcon(QStringLiteral(":/pictures/quendle.svg")));
+  FDocument->SetSyntax(StoredSyntax());
   CreateEditing();
   CreateViews();
   CreateMenus();
@@ -280,6 +282,10 @@ void TMainWindow::CreateMenus() {
   a.FunctionByValues = a.Formula->addAction(QStringLiteral("&Функция по значениям…"));
   a.FunctionByValues->setShortcut(Qt::CTRL | Qt::Key_U);
   connect(a.FunctionByValues, &QAction::triggered, this, &TMainWindow::ShowFunctionDialog);
+  a.Extended = a.Formula->addAction(QStringLiteral("&Расширенная запись"));
+  a.Extended->setCheckable(true);
+  a.Extended->setChecked(FDocument->Syntax() == TSyntax::Extended);
+  connect(a.Extended, &QAction::toggled, this, &TMainWindow::SetExtended);
   a.Formula->addSeparator();
   a.Exit = a.Formula->addAction(QStringLiteral("&Выход"));
   connect(a.Exit, &QAction::triggered, this, &QWidget::close);
@@ -527,9 +533,16 @@ void TMainWindow::TextParsed() {
 
 // The message, then a hint for the common mistakes, in the status line.
 void TMainWindow::ShowParseError() {
-  const QString hint = ErrorHint(FDocument->Text(), EditorIndex(FDocument->ErrorStart));
+  const QString hint =
+      ErrorHint(FDocument->Text(), EditorIndex(FDocument->ErrorStart), FDocument->Syntax());
   const QString& message = FDocument->ErrorMessage();
   SetStatus(hint.isEmpty() ? message : message + QStringLiteral(" — ") + hint, QColor(192, 0, 0));
+}
+
+void TMainWindow::SetExtended(bool extended) {
+  const TSyntax syntax = extended ? TSyntax::Extended : TSyntax::Classic;
+  StoreSyntax(syntax);
+  FDocument->SetSyntax(syntax);
 }
 
 void TMainWindow::SelectionChanged() {

@@ -74,6 +74,7 @@ public:
     QAction* FunctionByValues = nullptr;   // Ctrl+U
     QAction* SystemCompleteness = nullptr; // F4
     QAction* Proof = nullptr;
+    QAction* Extended = nullptr; // checked: the extended notation, remembered
   };
 
   // What tests and the manual reach. Other controls carry object names
@@ -130,6 +131,7 @@ private:
   void CreateMenus();
   void CreateExamples();
   void CreateEditMenu();
+  void SetExtended(bool extended);
   QWidget* LayOut();
   void Connect();
   void ConnectViews();

@@ -372,6 +372,12 @@ void ApplyOperator(TBinaryOperator op, bool negate, TMask& destination, const TM
   case boImp: // white only where Left is true and Right false
     destination.Apply(negate ? moOrNot : moErase, source);
     break;
+  case boNand: // outside the intersection of the black regions
+    destination.Apply(negate ? moOr : moNor, source);
+    break;
+  case boNor: // outside the union of the black regions
+    destination.Apply(negate ? moAnd : moNand, source);
+    break;
   default:
     destination.Fill(!negate);
     break;

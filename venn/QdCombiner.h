@@ -132,8 +132,9 @@ void InvertMask(TMask& mask);
 // destination, which then holds the region of destination (op) source:
 //   boOr  D AND S            boAnd D OR S          boXor NOT (D XOR S)
 //   boEqu D XOR S            boImp S AND (NOT D)
+//   boNand NOT (D OR S)      boNor NOT (D AND S)
 // black being true, destination the left operand. An operator outside the
-// five leaves destination all white (false), as the evaluator answers false;
+// seven leaves destination all white (false), as the evaluator answers false;
 // a null source counts as an all-white mask; a null destination gives null.
 std::unique_ptr<TMask> CombineMasks(TBinaryOperator op, std::unique_ptr<TMask> destination,
                                     std::unique_ptr<TMask> source);

@@ -53,8 +53,8 @@ void TTreePainter::VisitBinary(const TBinaryExpression& node) {
   X = a + (Layout[Next].LeftWidth + 1) * UnitX;
   Edge(a, b, X, Y);
   node.Right->Accept(*this);
-  static const char* const Labels[] = {"or", "and", "xor", "~", "   >"};
-  const std::uint8_t op = node.Operator <= boImp ? node.Operator : boOr;
+  static const char* const Labels[] = {"or", "and", "xor", "~", "   >", "nand", "nor"};
+  const std::uint8_t op = node.Operator <= LastBinaryOperator ? node.Operator : boOr;
   DrawNodeBadge(Canvas, QString::fromLatin1(Labels[op]), a, b, Qt::black, OperatorFill,
                 OperatorPen);
   if (node.Operator == boImp) {

@@ -39,24 +39,10 @@ public:
     X = a + (Layout[Next].LeftWidth + 1) * UnitX;
     node.Right->Accept(*this);
     const bool right = Value;
-    switch (node.Operator) {
-    case boOr:
-      Value = left || right;
-      break;
-    case boAnd:
-      Value = left && right;
-      break;
-    case boXor:
-      Value = left != right;
-      break;
-    case boEqu:
-      Value = left == right;
-      break;
-    default:
-      Value = !left || right;
-    }
-    static const char* const Labels[] = {"or", "and", "xor", "~", "   >"};
-    Mark(QString::fromLatin1(Labels[node.Operator < 5 ? node.Operator : 4]), a, b);
+    Value = BinaryValue(node.Operator, left, right);
+    static const char* const Labels[] = {"or", "and", "xor", "~", "   >", "nand", "nor"};
+    const std::uint8_t op = node.Operator <= LastBinaryOperator ? node.Operator : boImp;
+    Mark(QString::fromLatin1(Labels[op]), a, b);
   }
   void VisitUnary(const TUnaryExpression& node) override {
     const std::int32_t a = X, b = Y;

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Logic Calculator developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/QdSettings.h"
+
+#include <QSettings>
+
+namespace qd {
+
+namespace {
+
+// Named here rather than by the application's name, which the command line
+// and the window set differently.
+QSettings Settings() { return QSettings(QStringLiteral("quendle"), QStringLiteral("quendle")); }
+
+const QString ExtendedKey = QStringLiteral("notation/extended");
+
+} // namespace
+
+TSyntax StoredSyntax() {
+  return Settings().value(ExtendedKey, false).toBool() ? TSyntax::Extended : TSyntax::Classic;
+}
+
+void StoreSyntax(TSyntax syntax) { Settings().setValue(ExtendedKey, syntax == TSyntax::Extended); }
+
+} // namespace qd
