@@ -710,25 +710,47 @@ std::unique_ptr<TExpression> TParser::Parse() {
     FScanner->Expect(tkEnd);
   } while (FScanner->Token() != tkEnd);
   if (FExtended)
-    OrderNames();
+    OrderNames(tree.Tree.get());
   return std::move(tree.Tree);
 }
 
-// The tree is not shared yet, so its variables are renumbered in place.
-void TParser::OrderNames() {
+// The tree is not shared yet, so its variables are renumbered in place. The
+// finished tree itself is walked: a subtree dropped on the way (past the
+// depth bound) is gone with its variables.
+void TParser::OrderNames(TExpression* tree) {
   const std::vector<std::int32_t> newIndex = FScanner->OrderNamesNaturally();
-  for (TVariableExpression* variable : FVariables)
-    variable->Index = newIndex[static_cast<std::size_t>(variable->Index)];
-  FVariables.clear();
+  struct TCollect final : TExpressionVisitor {
+    std::vector<const TExpression*> Pending;
+    std::vector<const TVariableExpression*> Variables;
+    void VisitBinary(const TBinaryExpression& node) override {
+      Pending.push_back(node.Left.get());
+      Pending.push_back(node.Right.get());
+    }
+    void VisitUnary(const TUnaryExpression& node) override {
+      Pending.push_back(node.Operand.get());
+    }
+    void VisitConstant(const TConstantExpression&) override {}
+    void VisitVariable(const TVariableExpression& node) override { Variables.push_back(&node); }
+  } collect;
+  // A stack of its own: the tree may be as deep as the depth bound allows.
+  collect.Pending.push_back(tree);
+  while (!collect.Pending.empty()) {
+    const TExpression* node = collect.Pending.back();
+    collect.Pending.pop_back();
+    if (node)
+      node->Accept(collect);
+  }
+  for (const TVariableExpression* variable : collect.Variables)
+    const_cast<TVariableExpression*>(variable)->Index =
+        newIndex[static_cast<std::size_t>(variable->Index)];
 }
 
 std::unique_ptr<TExpression> TParser::NewName() {
   const std::int32_t index = FScanner->Expect(tkIdent);
   if (!FExtended)
     return NewVariable(index);
-  auto variable = std::make_unique<TVariableExpression>(index);
-  FVariables.push_back(variable.get());
-  return variable;
+  // Made writable: the names are ordered, and the tree renumbered, at the end.
+  return std::make_unique<TVariableExpression>(index);
 }
 
 // A node deeper than the bound is not built: its left operand stands in.

@@ -177,11 +177,10 @@ private:
   void Combine(TBinaryOperator op, TParsed& left, TParsed&& right); // into left
   TParsed SkipOperand();
   std::unique_ptr<TExpression> NewName();
-  void OrderNames();
+  void OrderNames(TExpression* tree);
 
   std::unique_ptr<TScanner> FScanner;
   bool FExtended = false;
-  std::vector<TVariableExpression*> FVariables; // the extended notation renumbers them
   std::int32_t FNesting = 0;   // brackets and negations open around the current token
   std::int32_t FNegations = 0; // negations among them
   std::int32_t FUnclosedStart = 0;
