@@ -155,9 +155,15 @@ bool TCoverWork::StrikeDominatedPrimes() {
 
 void TCoverWork::Run() {
   ChooseEssentials();
-  while (FOpen.any())
-    if (!ChooseOnlyLeft() && !(StrikeDominatedRows() | StrikeDominatedPrimes()))
+  while (FOpen.any()) {
+    if (ChooseOnlyLeft())
+      continue;
+    // Both kinds of dominance are struck in the same round.
+    const bool rows = StrikeDominatedRows();
+    const bool primes = StrikeDominatedPrimes();
+    if (!rows && !primes)
       break;
+  }
   if (FOpen.any())
     Search();
 }
