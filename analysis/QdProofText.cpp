@@ -3,6 +3,7 @@
 #include "analysis/QdProofText.h"
 
 #include "analysis/QdJson.h"
+#include "analysis/QdMarkup.h"
 
 namespace qd {
 
@@ -61,44 +62,6 @@ std::string JsonLine(const TProofLine& line, std::size_t number) {
   return "{\"number\": " + std::to_string(number) +
          ", \"line\": " + std::to_string(line.SourceLine) + ", \"text\": " + JsonString(line.Text) +
          ", \"error\": " + JsonOrNull(!line.Tree, line.Error) + "}";
-}
-
-std::string LatexText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\')
-      out += "\\textbackslash{}";
-    else if (std::string_view("&%$#_{}").find(c) != std::string_view::npos)
-      out += std::string("\\") + c;
-    else if (c == '~' || c == '^')
-      out += std::string("\\") + c + "{}";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string HtmlText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '&':
-      out += "&amp;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
 }
 
 std::string Shown(const TProofLine& line, TTermNotation notation) {

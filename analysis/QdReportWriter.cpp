@@ -127,7 +127,7 @@ std::string ReducedDnfMissing(std::uint64_t found, bool tooMany) {
          ", построение прервано";
 }
 
-std::string ReportText(const TAnalysisReport& report) {
+std::string ClassificationText(const TAnalysisReport& report) {
   const TNames& names = report.Variables;
   std::string text = "Переменные: ";
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -157,14 +157,30 @@ std::string ReportText(const TAnalysisReport& report) {
     text += "Первая ложная строка: " +
             Assignment(RowValues(*c.FirstFalse, static_cast<std::int32_t>(names.size())), names) +
             "\n";
-  text += FormLine("СДНФ", report.Sdnf, "не существует (формула тождественно ложна)");
-  text += FormLine("СКНФ", report.Sknf, "не существует (формула тождественно истинна)");
-  text += FormLine("Сокращённая ДНФ", report.ReducedDnf,
-                   ReducedDnfMissing(report.ReducedDnfFound, report.ReducedTooMany));
-  const char* best = report.MinExact ? "" : " (наилучшая найденная)";
-  text += FormLine(std::string("Минимальная ДНФ") + best, report.MinDnf, MinFormMissing);
-  text += FormLine(std::string("Минимальная КНФ") + best, report.MinCnf, MinFormMissing);
-  text += FormLine("Полином Жегалкина", report.Zhegalkin, "");
+  return text;
+}
+
+std::vector<TReportForm> ReportForms(const TAnalysisReport& report) {
+  if (!report.ByTable)
+    return {};
+  const std::string best = report.MinExact ? "" : " (наилучшая найденная)";
+  return {
+      {"СДНФ", &report.Sdnf, "не существует (формула тождественно ложна)"},
+      {"СКНФ", &report.Sknf, "не существует (формула тождественно истинна)"},
+      {"Сокращённая ДНФ", &report.ReducedDnf,
+       ReducedDnfMissing(report.ReducedDnfFound, report.ReducedTooMany)},
+      {"Минимальная ДНФ" + best, &report.MinDnf, MinFormMissing},
+      {"Минимальная КНФ" + best, &report.MinCnf, MinFormMissing},
+      {"Полином Жегалкина", &report.Zhegalkin, ""},
+  };
+}
+
+std::string ReportText(const TAnalysisReport& report) {
+  std::string text = ClassificationText(report);
+  if (!report.ByTable)
+    return text;
+  for (const TReportForm& form : ReportForms(report))
+    text += FormLine(form.Title, *form.Form, form.Missing);
   text += "Классы Поста:\n";
   for (std::size_t i = 0; i < report.Post.size(); ++i) {
     const TPostMembership& m = report.Post[i];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/QdCompleteness.h"
 #include "analysis/QdEquivalence.h"
@@ -13,6 +14,19 @@
 namespace qd {
 
 std::string ReportText(const TAnalysisReport& report);
+// Its opening lines: the variables, the verdict, the true rows, the vector
+// and the first rows; past the table the solver's examples and why nothing
+// more is computed.
+std::string ClassificationText(const TAnalysisReport& report);
+// The forms in the order the report lists them, each with its title (marked
+// when the minimal ones are not proved) and what to say when it is missing;
+// none past the table.
+struct TReportForm {
+  std::string Title;
+  const TCappedForm* Form = nullptr;
+  std::string Missing;
+};
+std::vector<TReportForm> ReportForms(const TAnalysisReport& report);
 std::string ReportJson(const TAnalysisReport& report);
 
 // Pieces the analysis window says the same way: "ещё 24 члена", and why the

@@ -368,40 +368,58 @@ std::string GluingRoundsText(const TMinimizationSteps& steps, const TNames& name
   return text + "Простых " + Noun(steps).Many + ": " + Number(steps.Cover.Primes.size()) + ".\n";
 }
 
-std::string CoverTableText(const TMinimizationSteps& steps, const TNames& names) {
-  const TCoverTable& table = steps.Cover;
-  if (table.Rows.empty())
-    return {};
+std::string CoverTableIntro(const TMinimizationSteps& steps) {
   const TNoun& noun = Noun(steps);
-  std::string text = std::string(steps.Clauses ? "Имплицентная" : "Импликантная") +
-                     " таблица: строки — простые " + noun.Few + ", столбцы — номера наборов; × — " +
-                     noun.One + " покрывает набор, * — существенная.\n";
-  std::vector<std::string> labels;
-  std::size_t labelWidth = Width("вычеркнут на шаге");
+  return std::string(steps.Clauses ? "Имплицентная" : "Импликантная") +
+         " таблица: строки — простые " + noun.Few + ", столбцы — номера наборов; × — " + noun.One +
+         " покрывает набор, * — существенная.";
+}
+
+TCoverGrid CoverGrid(const TMinimizationSteps& steps, const TNames& names) {
+  const TCoverTable& table = steps.Cover;
+  TCoverGrid grid;
+  for (const std::uint64_t row : table.Rows)
+    grid.Columns.push_back(Number(row));
   std::vector<bool> essential(table.Primes.size());
   for (const TCoverStep& step : table.Steps)
     if (step.Reason == TCoverReason::Essential)
       essential[step.Prime] = true;
+  const std::vector<std::string> fates = PrimeFates(table);
   for (std::size_t p = 0; p < table.Primes.size(); ++p) {
-    labels.push_back((essential[p] ? "* " : "  ") + PrimeLabel(steps, p, names));
-    labelWidth = std::max(labelWidth, Width(labels.back()));
+    TCoverGrid::TLine line{PrimeLabel(steps, p, names), essential[p], {}, fates[p]};
+    for (std::size_t c = 0; c < table.Rows.size(); ++c)
+      line.Covers.push_back(table.Covers(p, c));
+    grid.Lines.push_back(std::move(line));
   }
+  for (const std::size_t at : StruckAt(table))
+    grid.StruckAt.push_back(at == 0 ? "" : Number(at));
+  return grid;
+}
+
+std::string CoverTableText(const TMinimizationSteps& steps, const TNames& names) {
+  const TCoverTable& table = steps.Cover;
+  if (table.Rows.empty())
+    return {};
+  std::string text = CoverTableIntro(steps) + "\n";
+  const TCoverGrid grid = CoverGrid(steps, names);
+  std::size_t labelWidth = Width(CoverStruckTitle);
+  for (const TCoverGrid::TLine& line : grid.Lines)
+    labelWidth = std::max(labelWidth, Width(line.Prime) + 2);
   const std::size_t cell =
       std::max(Number(table.Rows.back()).size(), Number(table.Steps.size()).size()) + 1;
   text += PadRight("", labelWidth);
-  for (const std::uint64_t row : table.Rows)
-    text += PadLeft(Number(row), cell);
+  for (const std::string& column : grid.Columns)
+    text += PadLeft(column, cell);
   text += "\n";
-  const std::vector<std::string> fates = PrimeFates(table);
-  for (std::size_t p = 0; p < table.Primes.size(); ++p) {
-    text += PadRight(labels[p], labelWidth);
-    for (std::size_t c = 0; c < table.Rows.size(); ++c)
-      text += PadLeft(table.Covers(p, c) ? "×" : ".", cell);
-    text += (fates[p].empty() ? "" : "  " + fates[p]) + "\n";
+  for (const TCoverGrid::TLine& line : grid.Lines) {
+    text += PadRight((line.Essential ? "* " : "  ") + line.Prime, labelWidth);
+    for (const bool covers : line.Covers)
+      text += PadLeft(covers ? "×" : ".", cell);
+    text += (line.Fate.empty() ? "" : "  " + line.Fate) + "\n";
   }
-  text += PadRight("вычеркнут на шаге", labelWidth);
-  for (const std::size_t at : StruckAt(table))
-    text += PadLeft(at == 0 ? "" : Number(at), cell);
+  text += PadRight(CoverStruckTitle, labelWidth);
+  for (const std::string& at : grid.StruckAt)
+    text += PadLeft(at, cell);
   return text + "\n";
 }
 
@@ -448,27 +466,42 @@ std::string StepsFormText(const TMinimizationSteps& steps, const TNames& names) 
   return steps.Clauses ? CnfText(chosen, names) : DnfText(chosen, names);
 }
 
-std::string TriangleText(const TZhegalkinTriangle& triangle, const TNames& names) {
+std::string TriangleIntro(const TNames& names) {
+  return "Верхняя строка — значения формулы на наборах по порядку, каждая следующая — "
+         "суммы по модулю 2 соседних цифр предыдущей. Цифра в начале строки набора k "
+         "(в скобках, левая сторона треугольника) — коэффициент при произведении "
+         "переменных, равных 1 в наборе k (" +
+         NameList(names) + ").";
+}
+
+std::string TriangleRowLabel(const TZhegalkinTriangle& triangle, std::size_t k) {
   const std::int32_t n = triangle.VariableCount;
-  std::string text = "Верхняя строка — значения формулы на наборах по порядку, каждая следующая — "
-                     "суммы по модулю 2 соседних цифр предыдущей. Цифра в начале строки набора k "
-                     "(в скобках, левая сторона треугольника) — коэффициент при произведении "
-                     "переменных, равных 1 в наборе k (" +
-                     NameList(names) + ").\n";
+  return n == 0 ? std::string()
+                : CubePattern(TCube{(std::uint32_t{1} << n) - 1, static_cast<std::uint32_t>(k)}, n);
+}
+
+std::string TriangleOnes(const TZhegalkinTriangle& triangle, const TNames& names) {
   std::string ones;
+  for (std::size_t k = 0; k < triangle.Rows.size(); ++k)
+    if (triangle.Coefficient(k))
+      ones +=
+          (ones.empty() ? "" : ", ") +
+          (triangle.VariableCount == 0 ? std::string("") : TriangleRowLabel(triangle, k) + " → ") +
+          MonomialText(static_cast<std::uint32_t>(k), names);
+  return "Единицы на левой стороне: " + (ones.empty() ? std::string("нет") : ones) + ".";
+}
+
+std::string TriangleText(const TZhegalkinTriangle& triangle, const TNames& names) {
+  std::string text = TriangleIntro(names) + "\n";
   for (std::size_t k = 0; k < triangle.Rows.size(); ++k) {
-    const TCube row{(std::uint32_t{1} << n) - 1, static_cast<std::uint32_t>(k)};
-    text += (n == 0 ? std::string("") : CubePattern(row, n) + " │ ") + "[" +
-            (triangle.Rows[k][0] ? "1" : "0") + "]";
+    text +=
+        (triangle.VariableCount == 0 ? std::string("") : TriangleRowLabel(triangle, k) + " │ ") +
+        "[" + (triangle.Rows[k][0] ? "1" : "0") + "]";
     for (std::size_t i = 1; i < triangle.Rows[k].size(); ++i)
       text += triangle.Rows[k][i] ? " 1" : " 0";
     text += "\n";
-    if (triangle.Coefficient(k))
-      ones += (ones.empty() ? "" : ", ") +
-              (n == 0 ? std::string("") : CubePattern(row, n) + " → ") +
-              MonomialText(static_cast<std::uint32_t>(k), names);
   }
-  text += "Единицы на левой стороне: " + (ones.empty() ? std::string("нет") : ones) + ".\n";
+  text += TriangleOnes(triangle, names) + "\n";
   return text + "Полином Жегалкина: " + TrianglePolynomial(triangle, names) + "\n";
 }
 

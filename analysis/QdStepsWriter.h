@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/QdGluingSteps.h"
 #include "analysis/QdReport.h"
@@ -27,6 +28,23 @@ std::string GluingRoundsText(const TMinimizationSteps& steps, const TNames& name
 // The covering table as a grid of × and ., the essential primes starred,
 // and under each column the step that struck it.
 std::string CoverTableText(const TMinimizationSteps& steps, const TNames& names);
+// The covering table's cells: the columns' row numbers, a line per prime
+// (its label, whether it is essential, the rows it covers, what became of
+// it: "шаг 3: выбрана"), and the step that struck each column ("" never).
+struct TCoverGrid {
+  struct TLine {
+    std::string Prime;
+    bool Essential = false;
+    std::vector<bool> Covers;
+    std::string Fate;
+  };
+  std::vector<std::string> Columns;
+  std::vector<TLine> Lines;
+  std::vector<std::string> StruckAt;
+};
+std::string CoverTableIntro(const TMinimizationSteps& steps);
+inline constexpr const char* CoverStruckTitle = "вычеркнут на шаге";
+TCoverGrid CoverGrid(const TMinimizationSteps& steps, const TNames& names);
 // The steps of the choice, numbered, each with its reason.
 std::string CoverChoiceText(const TMinimizationSteps& steps, const TNames& names);
 // "0-1 (!a & c)": a prime as the table shows it.
@@ -36,6 +54,11 @@ std::string StepsFormText(const TMinimizationSteps& steps, const TNames& names);
 
 // The triangle's rows, the left side in brackets, and the monomials of its ones.
 std::string TriangleText(const TZhegalkinTriangle& triangle, const TNames& names);
+// Its pieces: what the triangle is, the label of row k ("011"), and the
+// ones on its left side with their monomials.
+std::string TriangleIntro(const TNames& names);
+std::string TriangleRowLabel(const TZhegalkinTriangle& triangle, std::size_t k);
+std::string TriangleOnes(const TZhegalkinTriangle& triangle, const TNames& names);
 // The polynomial the left side gives, as the program prints it.
 std::string TrianglePolynomial(const TZhegalkinTriangle& triangle, const TNames& names);
 

@@ -8,18 +8,11 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "analysis/QdKarnaughLayout.h"
+
 namespace qd {
 
 namespace {
-
-std::uint32_t Gray(std::uint32_t i) { return i ^ (i >> 1); }
-
-std::uint32_t FromGray(std::uint32_t g) {
-  std::uint32_t i = 0;
-  for (; g != 0; g >>= 1)
-    i ^= g;
-  return i;
-}
 
 // Runs of consecutive positions along one axis where the cube's literals on
 // that axis hold; Open marks the ends that continue across the map's edge.
