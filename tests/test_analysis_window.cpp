@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -14,8 +16,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -161,6 +165,45 @@ TEST_F(AnalysisWindowTest, ComparesWithASecondFormula) {
   EXPECT_TRUE(verdict.contains(QStringLiteral("<a href=\"row:1\">a = 0, b = 1</a>: первая = 1, "
                                               "вторая = 0")))
       << verdict.toStdString();
+}
+
+// "Сохранить отчёт…" writes what the window shows, the comparison with it,
+// in the format the chosen file's suffix names; it waits for a result.
+TEST_F(AnalysisWindowTest, SavesTheReportInTheFormatOfTheFilesSuffix) {
+  EXPECT_FALSE(Window.SaveReportButton()->isEnabled());
+  Window.SetNotation(TNotation::Unicode);
+  Window.FollowText(QStringLiteral("a -> b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QTest::keyClicks(Window.ComparisonEdit(), QStringLiteral("b -> a"));
+  ASSERT_TRUE(WaitForResult(Window));
+  ASSERT_TRUE(Window.SaveReportButton()->isEnabled());
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("отчёт.md"));
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept(); // the file dialog's own, which checks the name
+    }
+  });
+  answer.start();
+  Window.SaveReportButton()->click();
+  answer.stop();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString markdown = QString::fromUtf8(file.readAll());
+  for (const char* expected :
+       {"# Анализ формулы\n", "`a → b`", "## СДНФ — 3 члена", "`¬a ∧ ¬b ∨ ¬a ∧ b ∨ a ∧ b`",
+        "## Карта Карно", "## Сравнение с формулой", "`b → a`", "Формулы не равносильны"})
+    EXPECT_TRUE(markdown.contains(QString::fromUtf8(expected))) << expected;
+
+  EXPECT_TRUE(Window.SaveReportTo(dir.filePath(QStringLiteral("отчёт.tex"))).isEmpty());
+  EXPECT_TRUE(Window.SaveReportTo(dir.filePath(QStringLiteral("отчёт.docx")))
+                  .contains(QStringLiteral(".html, .md или .tex")));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("отчёт.docx"))));
+  EXPECT_FALSE(Window.SaveReportTo(dir.filePath(QStringLiteral("нет/отчёт.html"))).isEmpty());
 }
 
 // Thirty variables take a while: the progress bar appears, the event loop

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -403,6 +404,35 @@ TEST(CommandLine, AnalyzeStepsInTextAndJson) {
   const TRun wide = Quendle("--analyze \"a|b|c|d|e|f|g|h|i\" --steps --json");
   EXPECT_NE(wide.Out.find("\"min_dnf\": {\"shown\": false, \"reason\": \"Шаги показываются"),
             std::string::npos);
+}
+
+// The report as a document: the format by name, formulas in the notation
+// asked for (LaTeX's own in LaTeX), a function by its values, and the
+// formats --analyze does not write refused.
+TEST(CommandLine, AnalyzeReportDocuments) {
+  const struct {
+    std::string Arguments;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {"--analyze \"a & b | !c\" --format html",
+       {"<!DOCTYPE html>", "<h2>Классы Поста</h2>", "<code>a &amp; b | !c</code>",
+        "<h2>Как получена минимальная ДНФ</h2>", "</html>\n"}},
+      {"--analyze \"a & b | !c\" --format markdown --notation unicode",
+       {"# Анализ формулы\n", "`a ∧ b ∨ ¬c`", "## Полином Жегалкина треугольником"}},
+      {"--analyze \"a & b | !c\" --format latex --notation unicode",
+       {"\\documentclass", "\\(a \\land b \\lor \\neg c\\)", "\\end{document}\n"}},
+      {"--analyze --vector \"0110 1001\" --format markdown",
+       {"Функция задана значениями: 0110 1001", "## Карта Карно"}},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Quendle(c.Arguments);
+    EXPECT_EQ(run.Status, 0) << c.Arguments;
+    for (const std::string& expected : c.Expected)
+      EXPECT_NE(run.Out.find(expected), std::string::npos) << c.Arguments << ": " << expected;
+  }
+  const TRun csv = Quendle("--analyze a --format csv", true);
+  EXPECT_EQ(csv.Status, 2);
+  EXPECT_NE(csv.Out.find("неизвестный формат анализа: csv"), std::string::npos) << csv.Out;
 }
 
 } // namespace

@@ -107,6 +107,12 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   notationLabel->setBuddy(FNotationChoice);
   top->addWidget(notationLabel, 0, Qt::AlignTop);
   top->addWidget(FNotationChoice, 0, Qt::AlignTop);
+  FSaveReport = new QPushButton(QStringLiteral("Сохранить отчёт…"), this);
+  FSaveReport->setToolTip(QStringLiteral("Все разделы с ходом решения одним файлом: HTML, "
+                                         "Markdown или LaTeX"));
+  FSaveReport->setEnabled(false);
+  top->addWidget(FSaveReport, 0, Qt::AlignTop);
+  connect(FSaveReport, &QPushButton::clicked, this, &TAnalysisWindow::SaveReport);
   outer->addLayout(top);
   connect(FNotationChoice, &QComboBox::currentIndexChanged, this,
           [this](int index) { SetNotation(static_cast<TNotation>(index)); });
@@ -532,6 +538,7 @@ void TAnalysisWindow::ShowResult(std::shared_ptr<const TAnalysisResult> result) 
   ShowBusy(false);
   FSections->setPalette(palette()); // no longer greyed
   FResult = std::move(result);
+  FSaveReport->setEnabled(FResult && FResult->Report);
   FillSections(*FResult);
   FKeepView.start();
 }

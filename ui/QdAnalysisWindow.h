@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/QdReportDocument.h"
 #include "parser/QdPrinter.h"
 #include "ui/QdAnalysisJob.h"
 
@@ -92,6 +93,11 @@ public:
   void SetNotation(TNotation notation);
   TNotation Notation() const { return FNotation; }
   QComboBox* NotationChoice() const { return FNotationChoice; }
+  // The report of the result shown, as a document; empty while there is none.
+  std::optional<QString> ReportDocumentText(TReportFormat format) const;
+  // Writes it in the format the file's suffix names; the error, or empty.
+  QString SaveReportTo(const QString& path) const;
+  QPushButton* SaveReportButton() const { return FSaveReport; }
 
 signals:
   // A row chosen here; -1 (Esc) clears the main window's selection.
@@ -137,6 +143,7 @@ private:
   void HighlightComparison();
   QString RowLink(std::uint64_t row, const QString& text) const;
   void ChooseRow(qint64 row);
+  void SaveReport();
 
   TAnalysisJobs FJobs;
   QTimer FTypingPause, FProgressDelay;
@@ -179,6 +186,7 @@ private:
   QLabel* FComparison = nullptr;
   QWidget* FComparisonSection = nullptr;
   TAnalysisSteps* FSteps = nullptr;
+  QPushButton* FSaveReport = nullptr;
 };
 
 } // namespace qd

@@ -19,6 +19,7 @@
 #include "analysis/QdCompleteness.h"
 #include "analysis/QdEquivalence.h"
 #include "analysis/QdReport.h"
+#include "analysis/QdReportDocument.h"
 #include "analysis/QdReportWriter.h"
 #include "analysis/QdStepsWriter.h"
 #include "analysis/QdTableWriter.h"
@@ -177,8 +178,43 @@ void WriteFormsIn(TAnalysisReport& report, TNotation notation) {
     form->Text = InNotation(form->Text, notation);
 }
 
+// The formula or the values as given; formulas in the notation asked for,
+// LaTeX's own in a LaTeX document, Unicode for LaTeX asked in HTML or Markdown.
+TReportSource ReportSourceOf(const QCommandLineParser& parser, const QString& argument,
+                             TNotation notation, TReportFormat format) {
+  TReportSource source;
+  if (parser.isSet("vector"))
+    source.Values = parser.value("vector").toStdString();
+  else
+    source.Formula = ReadExpression(argument);
+  const TNotation shown = format == TReportFormat::Latex ? TNotation::Latex
+                          : notation == TNotation::Latex ? TNotation::Unicode
+                                                         : notation;
+  source.Print = [shown](std::string_view ascii) { return InNotation(ascii, shown); };
+  return source;
+}
+
+int WriteReportDocument(const TAnalysisReport& report, const TReportSource& source,
+                        TReportFormat format) {
+  Write(ReportDocument(report, source, format));
+  return Finish(0);
+}
+
+// --format with --analyze: text, json or a document.
+bool AnalyzeFormatKnown(const QCommandLineParser& parser) {
+  if (!parser.isSet("format"))
+    return true;
+  const std::string name = parser.value("format").toStdString();
+  if (name == "text" || name == "json" || ReportFormatByName(name))
+    return true;
+  Error("неизвестный формат анализа: " + name + " (text, json, html, markdown или latex)");
+  return false;
+}
+
 int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms,
             TNotation notation) {
+  if (!AnalyzeFormatKnown(parser))
+    return ExitUsage;
   TReportOptions options;
   options.MaxTerms = maxTerms;
   std::optional<TAnalysisReport> report;
@@ -193,6 +229,9 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
       return ExitUsage;
     report = qd::Analyze(*formula->Tree, formula->Names, options);
   }
+  if (const auto document = ReportFormatByName(parser.value("format").toStdString()))
+    return WriteReportDocument(*report, ReportSourceOf(parser, argument, notation, *document),
+                               *document);
   const bool json = parser.isSet("json") || parser.value("format") == QStringLiteral("json");
   // The steps read the forms as the program writes them, before the notation.
   std::string steps;
@@ -387,7 +426,10 @@ int RunCommandLine(int argc, char* argv[]) {
        QStringLiteral("Имена переменных для --vector через запятую (по умолчанию a, b, c…); "
                       "их число — число переменных."),
        QStringLiteral("a,b,c")},
-      {"format", QStringLiteral("Формат таблицы: text, csv, tsv, markdown, latex, json."),
+      {"format",
+       QStringLiteral("Формат вывода: для --table — text, csv, tsv, markdown, latex, json; для "
+                      "--analyze — text, json или отчёт целиком со всеми разделами и ходом "
+                      "решения: html, markdown, latex."),
        QStringLiteral("format")},
       {"json", QStringLiteral("Вывод в JSON.")},
       {"steps", QStringLiteral("Ход решения: с --analyze — как получены минимальные ДНФ и КНФ "
