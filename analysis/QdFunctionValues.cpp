@@ -436,6 +436,13 @@ TNames DefaultNames(std::int32_t variableCount) {
   return names;
 }
 
+TNames IndexedNames(std::int32_t variableCount) {
+  TNames names;
+  for (std::int32_t i = 1; i <= variableCount; ++i)
+    names.push_back("x" + std::to_string(i));
+  return names;
+}
+
 std::string VectorString(const TPartialFunction& f) {
   std::string text(f.Values.RowCount(), '0');
   for (std::uint64_t row = 0; row < f.Values.RowCount(); ++row)

@@ -36,6 +36,8 @@ inline constexpr std::int32_t MaxWrittenVectorVariables = 20;
 
 // a, b, …, z, then aa, ab, …: names the classic notation accepts.
 TNames DefaultNames(std::int32_t variableCount);
+// x1, x2, …, xn: as textbooks name them, in the extended notation only.
+TNames IndexedNames(std::int32_t variableCount);
 
 // The values as a string of 0, 1 and "-", row 0 first.
 std::string VectorString(const TPartialFunction& f);

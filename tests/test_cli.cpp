@@ -297,6 +297,11 @@ TEST(CommandLine, FunctionByItsValues) {
       {"--table --vector \"*1\" --json",
        "{\"variables\": [\"a\"], \"rows\": [[0, null], [1, 1]]}\n"},
       {"--table --vector - <<< \"f = (10)\"", "a Результат\n0 1\n1 0\n"},
+      {"--extended --table --vector 0110 --names x1,x_2 --format csv",
+       "x1,x2,Результат\n0,0,0\n0,1,1\n1,0,1\n1,1,0\n"},
+      {"--extended --complete \"x1 nand x2\" \"x_1 & x2\"",
+       "f1 = x1 nand x2:  T0 ✗  T1 ✗  S ✗  M ✗  "
+       "L ✗\nf2 = x_1 & x2:  T0 ✓  T1 ✓  S ✗  M ✓  L ✗\nСистема полна\nБазисы: {f1}\n"},
   };
   for (const auto& c : cases) {
     const TRun run = Quendle(c.Arguments);
@@ -344,6 +349,13 @@ TEST(CommandLine, ValuesErrorsAndUsage) {
       {"--table --vector 0110 --names a,b,c", "ошибка в --vector (символ 5): Для n = 3 нужно 8"},
       {"--table --vector 0110 --names a,not", "ошибка в --names (символы 3–5): «not» — не имя"},
       {"--table --vector 0110 --names a,A", "ошибка в --names (символ 3): Имя a названо дважды"},
+      {"--table --vector 0110 --names x1,x2",
+       "ошибка в --names (символы 1–2): «x1» — имя с индексом: такие имена читает расширенная "
+       "запись"},
+      {"--extended --table --vector 0110 --names x1,y2a",
+       "ошибка в --names (символы 4–6): «y2a» — не имя переменной"},
+      {"--extended --table --vector 0110 --names x1,x_1",
+       "ошибка в --names (символы 4–6): Имя x1 названо дважды"},
       {"--table --vector 105", "Номер функции 105 задаётся вместе с числом переменных n"},
       {"--table --vector 0110 a", "--vector задаёт функцию вместо выражения"},
       {"--equiv --vector 0110 a b", "--vector работает с --table и --analyze"},

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,36 @@ TEST_F(ValuesWindowTest, UndefinedRowsAndCustomNames) {
   EXPECT_EQ(dialog.FormText(TFunctionDialog::fmMinCnf), QStringLiteral("q"));
   dialog.CustomNames()->setText(QStringLiteral("p, or"));
   EXPECT_TRUE(dialog.Message().startsWith(QStringLiteral("в именах, символы 4–5: «or»")))
+      << dialog.Message().toStdString();
+}
+
+// Names x1…xn are the extended notation's: offered only while the editor
+// reads it, and the forms they give go into the editor as valid text.
+TEST_F(ValuesWindowTest, IndexedNamesFollowTheEditorsNotation) {
+  const auto offered = [](TFunctionDialog& dialog) {
+    const auto* model = qobject_cast<QStandardItemModel*>(dialog.NameStyle()->model());
+    return model != nullptr && model->item(1)->isEnabled();
+  };
+  Form->Actions().Extended->setChecked(false);
+  TFunctionDialog& dialog = OpenDialog();
+  EXPECT_FALSE(offered(dialog));
+  Form->Actions().Extended->setChecked(true);
+  ASSERT_TRUE(offered(dialog));
+  dialog.NameStyle()->setCurrentIndex(1);
+  ASSERT_TRUE(Enter(dialog, QStringLiteral("0111")));
+  EXPECT_EQ(dialog.Table()->horizontalHeaderItem(1)->text(), QStringLiteral("x2"));
+  EXPECT_EQ(dialog.FormText(TFunctionDialog::fmMinDnf), QStringLiteral("x1 | x2"));
+  dialog.InsertButton(TFunctionDialog::fmSdnf)->click();
+  EXPECT_EQ(Form->Editor().Text(), QStringLiteral("!x1 & x2 | x1 & !x2 | x1 & x2"));
+  EXPECT_TRUE(Form->Document().Valid());
+  dialog.NameStyle()->setCurrentIndex(2);
+  dialog.CustomNames()->setText(QStringLiteral("y1, y_2"));
+  EXPECT_TRUE(Enter(dialog, QStringLiteral("0001")));
+  EXPECT_EQ(dialog.FormText(TFunctionDialog::fmMinDnf), QStringLiteral("y1 & y2"));
+
+  Form->Actions().Extended->setChecked(false); // back to the classic notation
+  EXPECT_FALSE(offered(dialog));
+  EXPECT_TRUE(dialog.Message().contains(QStringLiteral("«y1» — имя с индексом")))
       << dialog.Message().toStdString();
 }
 

@@ -80,6 +80,10 @@ void InputError(const std::string& which, const TInputError& error) {
   Error("ошибка " + which + " (" + SpanText(error.Start, error.End) + "): " + error.Message);
 }
 
+TSyntax SyntaxOf(const QCommandLineParser& parser) {
+  return parser.isSet("extended") ? TSyntax::Extended : TSyntax::Classic;
+}
+
 // The function of --vector with its names: those of --names, whose count
 // is then n, or a, b, c….
 struct TValuesArgument {
@@ -91,7 +95,7 @@ std::optional<TValuesArgument> ValuesArgument(const QCommandLineParser& parser) 
   TValuesArgument result;
   std::optional<std::int32_t> n;
   if (parser.isSet("names")) {
-    TNamesParse names = ParseNameList(parser.value("names").toStdString());
+    TNamesParse names = ParseNameList(parser.value("names").toStdString(), SyntaxOf(parser));
     if (names.Error) {
       InputError("в --names", *names.Error);
       return std::nullopt;
@@ -130,10 +134,6 @@ std::optional<TParsedFormula> ParseText(const std::string& text, const char* whi
     return result;
   Error(std::string("ошибка ") + which + " (" + SpanText(start, end) + "): " + message);
   return std::nullopt;
-}
-
-TSyntax SyntaxOf(const QCommandLineParser& parser) {
-  return parser.isSet("extended") ? TSyntax::Extended : TSyntax::Classic;
 }
 
 std::optional<TParsedFormula> Parse(const QCommandLineParser& parser, const QString& argument,
@@ -262,7 +262,7 @@ int Complete(const QCommandLineParser& parser, const QStringList& arguments) {
   std::vector<std::string> texts;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     texts.push_back(ReadExpression(arguments[i]));
-    TSystemEntry entry = ReadSystemFunction(texts.back());
+    TSystemEntry entry = ReadSystemFunction(texts.back(), SyntaxOf(parser));
     if (entry.Error) {
       InputError("в функции " + std::to_string(i + 1), *entry.Error);
       return ExitUsage;

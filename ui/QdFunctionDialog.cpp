@@ -37,6 +37,7 @@ TFunctionDialog::TFunctionDialog(QWidget* parent) : QWidget(parent, Qt::Window) 
   resize(640, 600);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildInput());
+  ApplySyntax();
   FMessage = new QLabel;
   FMessage->setObjectName(QStringLiteral("valuesMessage"));
   FMessage->setWordWrap(true);
@@ -89,11 +90,6 @@ QWidget* TFunctionDialog::BuildInput() {
   FNameStyle = new QComboBox;
   FNameStyle->addItems(
       {QStringLiteral("a, b, c…"), QStringLiteral("x1…xn"), QStringLiteral("свои:")});
-  // Indexed names need the extended notation, which the editor does not read yet.
-  FNameStyle->setItemData(nsIndexed, 0, Qt::UserRole - 1);
-  FNameStyle->setItemData(nsIndexed,
-                          QStringLiteral("Имена с индексами читает только расширенная запись"),
-                          Qt::ToolTipRole);
   options->addWidget(FNameStyle);
   FCustomNames = new QLineEdit;
   FCustomNames->setPlaceholderText(QStringLiteral("p, q, r"));
@@ -139,12 +135,35 @@ QWidget* TFunctionDialog::BuildForms() {
   return box;
 }
 
+// Indexed names are the extended notation's: the editor reads them only
+// there, and the forms put into it hold them.
+void TFunctionDialog::SetSyntax(TSyntax syntax) {
+  if (syntax == FSyntax)
+    return;
+  FSyntax = syntax;
+  ApplySyntax();
+  Reread();
+}
+
+void TFunctionDialog::ApplySyntax() {
+  const bool extended = FSyntax == TSyntax::Extended;
+  if (!extended && FNameStyle->currentIndex() == nsIndexed)
+    FNameStyle->setCurrentIndex(nsLetters); // rereads
+  FNameStyle->setItemData(nsIndexed, extended ? QVariant() : QVariant(0), Qt::UserRole - 1);
+  FNameStyle->setItemData(
+      nsIndexed,
+      extended ? QVariant()
+               : QVariant(QStringLiteral("Имена с индексами читает расширенная запись: "
+                                         "Формула → Расширенная запись")),
+      Qt::ToolTipRole);
+}
+
 // The names chosen, and with them n; empty after an error, which is shown.
 std::optional<TNames> TFunctionDialog::ChosenNames(std::optional<std::int32_t>& n) {
   n = FCount->value() < 0 ? std::nullopt : std::optional<std::int32_t>(FCount->value());
   if (FNameStyle->currentIndex() != nsCustom)
     return TNames{};
-  TNamesParse names = ParseNameList(FCustomNames->text().toStdString());
+  TNamesParse names = ParseNameList(FCustomNames->text().toStdString(), FSyntax);
   if (names.Error) {
     ShowError("в именах", names.Error->Message, names.Error->Start, names.Error->End);
     return std::nullopt;
@@ -176,7 +195,10 @@ void TFunctionDialog::Reread() {
               1, FInput->text().size() + 1);
   } else {
     FFunction = std::make_shared<const TPartialFunction>(std::move(parsed.Function));
-    FNames = names->empty() ? DefaultNames(FFunction->VariableCount()) : *names;
+    const std::int32_t n = FFunction->VariableCount();
+    FNames = !names->empty()                           ? *names
+             : FNameStyle->currentIndex() == nsIndexed ? IndexedNames(n)
+                                                       : DefaultNames(n);
     static constexpr const char* Forms[] = {"вектор значений", "номера строк", "номер функции"};
     FMessage->setStyleSheet(QStringLiteral("color: rgb(0, 110, 0);"));
     FMessage->setText(QStringLiteral("Прочитано как %1: %2")

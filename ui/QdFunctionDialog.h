@@ -38,6 +38,9 @@ public:
   enum TForm { fmSdnf, fmMinDnf, fmMinCnf, fmZhegalkin };
 
   explicit TFunctionDialog(QWidget* parent = nullptr);
+  // The editor's notation: names x1…xn and custom indexed names need the
+  // extended one.
+  void SetSyntax(TSyntax syntax);
 
   // For tests.
   QLineEdit* Input() const { return FInput; }
@@ -64,6 +67,7 @@ private:
   };
   QWidget* BuildInput();
   QWidget* BuildForms();
+  void ApplySyntax();
   void Reread();
   std::optional<TNames> ChosenNames(std::optional<std::int32_t>& n);
   void ShowError(const std::string& where, const std::string& message, std::int32_t start,
@@ -87,6 +91,7 @@ private:
   TAnalysisJobs FJobs;
   std::shared_ptr<const TPartialFunction> FFunction;
   TNames FNames;
+  TSyntax FSyntax = TSyntax::Classic;
   std::shared_ptr<const TAnalysisResult> FResult;
 };
 

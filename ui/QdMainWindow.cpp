@@ -25,9 +25,11 @@
 #include "ui/QdControls.h"
 #include "ui/QdCopyJob.h"
 #include "ui/QdErrorHint.h"
+#include "ui/QdFunctionDialog.h"
 #include "ui/QdHighlighter.h"
 #include "ui/QdProofWindow.h"
 #include "ui/QdSettings.h"
+#include "ui/QdSystemWindow.h"
 #include "views/QdDiagramView.h"
 #include "views/QdTableView.h"
 #include "views/QdTreeView.h"
@@ -543,6 +545,10 @@ void TMainWindow::SetExtended(bool extended) {
   const TSyntax syntax = extended ? TSyntax::Extended : TSyntax::Classic;
   StoreSyntax(syntax);
   FDocument->SetSyntax(syntax);
+  if (FFunctionDialog != nullptr)
+    FFunctionDialog->SetSyntax(syntax);
+  if (FSystem != nullptr)
+    FSystem->SetSyntax(syntax);
 }
 
 void TMainWindow::SelectionChanged() {

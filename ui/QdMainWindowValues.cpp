@@ -15,6 +15,7 @@ void TMainWindow::ShowFunctionDialog() {
     connect(FFunctionDialog, &TFunctionDialog::InsertIntoEditor, this,
             &TMainWindow::ReplaceEditorText);
   }
+  FFunctionDialog->SetSyntax(FDocument->Syntax());
   FFunctionDialog->show();
   FFunctionDialog->raise();
   FFunctionDialog->activateWindow();
@@ -26,6 +27,7 @@ void TMainWindow::ShowSystem() {
     connect(FSystem->FromEditorButton(), &QPushButton::clicked, this,
             [this] { FSystem->AddFunction(FDocument->Text()); });
   }
+  FSystem->SetSyntax(FDocument->Syntax());
   FSystem->show();
   FSystem->raise();
   FSystem->activateWindow();

@@ -120,6 +120,13 @@ void TSystemWindow::ClearClasses(int row, const QString& why) {
 }
 
 // Blank rows are left out; a row with an error is named in the verdict.
+void TSystemWindow::SetSyntax(TSyntax syntax) {
+  if (syntax == FSyntax)
+    return;
+  FSyntax = syntax;
+  Check();
+}
+
 void TSystemWindow::Check() {
   FFilling = true;
   NumberRows();
@@ -133,7 +140,7 @@ void TSystemWindow::Check() {
       ClearClasses(row, QString());
       continue;
     }
-    TSystemEntry entry = ReadSystemFunction(text.toStdString());
+    TSystemEntry entry = ReadSystemFunction(text.toStdString(), FSyntax);
     if (entry.Error) {
       const QString why = QStringLiteral("символ %1: %2")
                               .arg(entry.Error->Start)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "analysis/QdCompleteness.h"
+#include "parser/QdParser.h"
 
 class QLabel;
 class QPushButton;
@@ -27,6 +28,9 @@ public:
   // A new empty row, its text being edited.
   void AddRow();
   void RemoveCurrentRow();
+  // The editor's notation, in which the formulas are read; a change checks
+  // the system again.
+  void SetSyntax(TSyntax syntax);
 
   // For tests.
   QTableWidget* Table() const { return FTable; }
@@ -47,6 +51,7 @@ private:
   QLabel* FVerdict = nullptr;
   QLabel* FBases = nullptr;
   bool FFilling = false; // the window's own changes to the table are no edits
+  TSyntax FSyntax = TSyntax::Classic;
 };
 
 } // namespace qd

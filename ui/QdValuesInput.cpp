@@ -64,9 +64,31 @@ TSystemEntry FromValues(const std::string& text) {
   return entry;
 }
 
+// A piece of a name list that is one name of the notation, or why not.
+std::optional<std::string> NameError(const std::string& piece, TSyntax syntax) {
+  const auto single = [&](TSyntax s) {
+    const TParseResult parsed = ParseExpression(piece, TWithEcho::No, s);
+    const bool word = std::all_of(piece.begin(), piece.end(), [&](char c) {
+      return c == '_' || std::isalpha(static_cast<unsigned char>(c)) ||
+             (s == TSyntax::Extended && std::isdigit(static_cast<unsigned char>(c)));
+    });
+    return parsed.Ok && word && parsed.Names.size() == 1;
+  };
+  if (single(syntax))
+    return std::nullopt;
+  if (syntax == TSyntax::Classic && single(TSyntax::Extended))
+    return "«" + piece +
+           "» — имя с индексом: такие имена читает расширенная запись (Формула → "
+           "Расширенная запись, в командной строке --extended)";
+  return "«" + piece + "» — не имя переменной: имя пишется латинскими буквами и «_»" +
+         (syntax == TSyntax::Extended ? ", с индексом из цифр в конце (x1, x_2)," : "") +
+         " и не совпадает со словами and, or, xor, not, equ, imp, true, false" +
+         (syntax == TSyntax::Extended ? ", nand, nor" : "");
+}
+
 } // namespace
 
-TNamesParse ParseNameList(const std::string& text) {
+TNamesParse ParseNameList(const std::string& text, TSyntax syntax) {
   TNamesParse result;
   std::int32_t start = 1;
   std::size_t from = 0;
@@ -79,24 +101,16 @@ TNamesParse ParseNameList(const std::string& text) {
     const std::int32_t nameStart = start + static_cast<std::int32_t>(first);
     piece = piece.substr(first, piece.find_last_not_of(' ') + 1 - first);
     const std::int32_t nameEnd = nameStart + Characters(piece);
-    TParseResult parsed = ParseExpression(piece, TWithEcho::No);
-    const bool word = std::all_of(piece.begin(), piece.end(), [](char c) {
-      return c == ' ' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    });
-    if (!parsed.Ok || !word || parsed.Names.size() != 1) {
-      result.Error = TInputError{"«" + piece +
-                                     "» — не имя переменной: имя пишется латинскими "
-                                     "буквами и «_» и не совпадает со словами "
-                                     "and, or, xor, not, equ, imp, true, false",
-                                 nameStart, std::max(nameEnd, nameStart + 1)};
+    if (const auto error = NameError(piece, syntax)) {
+      result.Error = TInputError{*error, nameStart, std::max(nameEnd, nameStart + 1)};
       return result;
     }
-    if (std::find(result.Names.begin(), result.Names.end(), parsed.Names[0]) !=
-        result.Names.end()) {
-      result.Error = TInputError{"Имя " + parsed.Names[0] + " названо дважды", nameStart, nameEnd};
+    const std::string name = ParseExpression(piece, TWithEcho::No, syntax).Names[0];
+    if (std::find(result.Names.begin(), result.Names.end(), name) != result.Names.end()) {
+      result.Error = TInputError{"Имя " + name + " названо дважды", nameStart, nameEnd};
       return result;
     }
-    result.Names.push_back(parsed.Names[0]);
+    result.Names.push_back(name);
     if (comma == text.size())
       return result;
     from = comma + 1;
@@ -104,9 +118,9 @@ TNamesParse ParseNameList(const std::string& text) {
   }
 }
 
-TSystemEntry ReadSystemFunction(const std::string& text) {
+TSystemEntry ReadSystemFunction(const std::string& text, TSyntax syntax) {
   TSystemEntry entry;
-  TParseResult parsed = ParseExpression(text, TWithEcho::No);
+  TParseResult parsed = ParseExpression(text, TWithEcho::No, syntax);
   if (!parsed.Ok && LooksLikeValues(text))
     return FromValues(text);
   if (!parsed.Ok) {

@@ -11,6 +11,7 @@
 
 #include "analysis/QdCompleteness.h"
 #include "analysis/QdFunctionValues.h"
+#include "parser/QdParser.h"
 
 namespace qd {
 
@@ -23,12 +24,13 @@ struct TInputError {
   std::int32_t Start = 0, End = 0;
 };
 
-// "a, b, c": names the classic notation accepts, each once.
+// "a, b, c": names the notation accepts, each once; the extended one also
+// takes indexed names (x1, x_2).
 struct TNamesParse {
   TNames Names;
   std::optional<TInputError> Error;
 };
-TNamesParse ParseNameList(const std::string& text);
+TNamesParse ParseNameList(const std::string& text, TSyntax syntax = TSyntax::Classic);
 
 // A function of a system: a formula, or a vector, row list or number
 // (which then needs no n: a number cannot be given here). Undefined rows
@@ -37,6 +39,6 @@ struct TSystemEntry {
   TSystemFunction Function;
   std::optional<TInputError> Error;
 };
-TSystemEntry ReadSystemFunction(const std::string& text);
+TSystemEntry ReadSystemFunction(const std::string& text, TSyntax syntax = TSyntax::Classic);
 
 } // namespace qd
