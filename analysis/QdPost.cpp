@@ -163,7 +163,8 @@ TPostMembership LinearClass(const TMonomialDigest& digest, const TNames& names) 
     if (!digest.Firsts[degree].empty()) {
       m.Member = false;
       m.Monomial = digest.Firsts[degree].front();
-      m.Witness = "не линейна: в полиноме Жегалкина есть " + MonomialText(m.Monomial, names);
+      m.WitnessFormula = MonomialText(m.Monomial, names);
+      m.Witness = "не линейна: в полиноме Жегалкина есть " + m.WitnessFormula;
       break;
     }
   return m;

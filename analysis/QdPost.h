@@ -24,7 +24,17 @@ struct TPostMembership {
   std::vector<std::uint64_t> Rows;
   std::uint32_t Monomial = 0;
   std::string Witness; // in words: "f(0,0,0) = 1", "не монотонна: 010 → 1, 011 → 0"
+  // The formula the witness ends with, in the program's ASCII: L's monomial.
+  std::string WitnessFormula;
 };
+
+// The witness with its formula written by print(ascii), the caller's notation.
+template <class TPrint> std::string WitnessPrinted(const TPostMembership& m, TPrint&& print) {
+  if (m.WitnessFormula.empty() || !m.Witness.ends_with(m.WitnessFormula))
+    return m.Witness;
+  return m.Witness.substr(0, m.Witness.size() - m.WitnessFormula.size()) +
+         print(std::string_view(m.WitnessFormula));
+}
 
 // T0, T1, S and M, read off the table; L is left a member for LinearClass.
 std::array<TPostMembership, 5> TablePostClasses(const TTruthVector& f,

@@ -62,12 +62,14 @@ void AddForms(TBlocks& blocks, const TAnalysisReport& report, const TReportSourc
   }
 }
 
-void AddPost(TBlocks& blocks, const TAnalysisReport& report) {
+void AddPost(TBlocks& blocks, const TAnalysisReport& report, const TReportSource& source) {
   TBlock table{TBlock::TKind::Table, {}, {{"Класс", "", "Почему нет"}}, "lcl"};
   for (std::size_t i = 0; i < report.Post.size(); ++i) {
     const TPostMembership& m = report.Post[i];
-    table.Cells.push_back(
-        {std::string(PostClassNames[i]), m.Member ? "✓" : "✗", m.Member ? "" : m.Witness});
+    table.Cells.push_back({std::string(PostClassNames[i]), m.Member ? "✓" : "✗",
+                           m.Member ? "" : WitnessPrinted(m, [&](std::string_view f) {
+                             return Printed(source, f);
+                           })});
   }
   Add(blocks, TBlock::TKind::Section, "Классы Поста");
   blocks.push_back(std::move(table));
@@ -209,7 +211,7 @@ TBlocks Blocks(const TAnalysisReport& report, const TReportSource& source) {
   AddHeader(blocks, report, source);
   if (report.ByTable) {
     AddForms(blocks, report, source);
-    AddPost(blocks, report);
+    AddPost(blocks, report, source);
     AddSteps(blocks, report, source);
     AddKarnaugh(blocks, report);
   }

@@ -672,6 +672,10 @@ TEST_F(AnalysisWindowTest, FormsInTheChosenNotation) {
   EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная КНФ")),
             QStringLiteral("(¬a ∨ c) ∧ (b ∨ c)"));
   EXPECT_NE(LabelWith(Window, QStringLiteral("Формула: ¬a ∧ b ∨ c")), nullptr);
+  const auto* post = Window.Section(QStringLiteral("Классы Поста"))->findChild<QTableWidget*>();
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(post->item(4, 2)->text(),
+            QStringLiteral("не линейна: в полиноме Жегалкина есть a ∧ b")); // L's witness
   QWidget* min = Window.Section(QStringLiteral("Минимальная ДНФ"));
   ASSERT_NE(min, nullptr);
   ButtonIn(min, QStringLiteral("Копировать"))->click();

@@ -186,6 +186,9 @@ TEST(CommandLine, FormsInTheChosenNotation) {
   EXPECT_NE(unicode.Out.find("Полином Жегалкина: x₁ ∧ x₂ ⊕ x₂ ⊕ x₃ ⊕ x₂ ∧ x₃ ⊕ x₁ ∧ x₂ ∧ x₃\n"),
             std::string::npos)
       << unicode.Out;
+  EXPECT_NE(unicode.Out.find("L ✗  не линейна: в полиноме Жегалкина есть x₁ ∧ x₂\n"),
+            std::string::npos)
+      << unicode.Out;
   const TRun latex = Quendle("--analyze \"a -> b\" --json --notation latex");
   EXPECT_NE(latex.Out.find("\"min_dnf\": \"\\\\neg a \\\\lor b\""), std::string::npos) << latex.Out;
   const TRun ascii = Quendle("--extended --analyze \"!x1 & x2 | x3\"");

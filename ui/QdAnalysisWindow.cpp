@@ -651,7 +651,9 @@ void TAnalysisWindow::ShowTableResult(const TAnalysisResult& r) {
     auto* mark = new QTableWidgetItem(m.Member ? QStringLiteral("✓") : QStringLiteral("✗"));
     mark->setForeground(m.Member ? QColor(0, 128, 0) : QColor(200, 0, 0));
     FPost->setItem(i, 1, mark);
-    FPost->setItem(i, 2, new QTableWidgetItem(FromUtf8(m.Witness)));
+    FPost->setItem(i, 2,
+                   new QTableWidgetItem(FromUtf8(WitnessPrinted(
+                       m, [this](std::string_view f) { return InNotation(f, FNotation); }))));
   }
   if (r.Function && TKarnaughView::Supports(n))
     FKarnaugh->SetFunction(*r.Function, names, r.MinDnfTerms);

@@ -176,6 +176,9 @@ void WriteFormsIn(TAnalysisReport& report, TNotation notation) {
   for (TCappedForm* form : {&report.Sdnf, &report.Sknf, &report.ReducedDnf, &report.MinDnf,
                             &report.MinCnf, &report.Zhegalkin})
     form->Text = InNotation(form->Text, notation);
+  for (TPostMembership& m : report.Post)
+    m.Witness =
+        WitnessPrinted(m, [notation](std::string_view f) { return InNotation(f, notation); });
 }
 
 // The formula or the values as given; formulas in the notation asked for,
