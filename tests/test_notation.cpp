@@ -4,10 +4,13 @@
 // between runs. The test's settings live in a directory of its own run.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMenu>
 
 #include "FormFixture.h"
 #include "document/QdDocument.h"
+#include "ui/QdAnalysisWindow.h"
+#include "ui/QdSettings.h"
 
 namespace qd {
 namespace {
@@ -45,6 +48,29 @@ TEST_F(NotationTest, ExtendedNotationIsChosenInTheMenuAndRememberedBetweenRuns) 
   next = std::make_unique<TMainWindow>(nullptr, false);
   EXPECT_FALSE(next->Actions().Extended->isChecked());
   EXPECT_EQ(next->Document().Syntax(), TSyntax::Classic);
+}
+
+// The analysis window's notation, chosen by the user, is the next run's;
+// a choice made by the program itself is not remembered.
+TEST_F(NotationTest, AnalysisNotationIsRememberedBetweenRuns) {
+  Form->ShowAnalysis(false);
+  TAnalysisWindow* window = Form->AnalysisWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Notation(), TNotation::Ascii);
+  window->SetNotation(TNotation::Latex); // not the user's choice
+  auto next = std::make_unique<TMainWindow>(nullptr, false);
+  next->ShowAnalysis(false);
+  EXPECT_EQ(next->AnalysisWindow()->Notation(), TNotation::Ascii);
+
+  QComboBox* choice = window->NotationChoice();
+  choice->setFocus();
+  QTest::keyClick(choice, Qt::Key_Up); // LaTeX → Unicode, as the user picks it
+  EXPECT_EQ(window->Notation(), TNotation::Unicode);
+  next = std::make_unique<TMainWindow>(nullptr, false);
+  next->ShowAnalysis(false);
+  EXPECT_EQ(next->AnalysisWindow()->Notation(), TNotation::Unicode);
+  EXPECT_EQ(next->AnalysisWindow()->NotationChoice()->currentIndex(), 1);
+  StoreNotation(TNotation::Ascii); // the other suites start from the default
 }
 
 // In the extended notation no hint offers it again; "+" says what to write.

@@ -35,6 +35,7 @@
 #include "ui/QdApplication.h"
 #include "ui/QdHighlighter.h"
 #include "ui/QdPlacement.h"
+#include "ui/QdSettings.h"
 #include "ui/QdWords.h"
 #include "views/QdKarnaughView.h"
 
@@ -116,6 +117,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   outer->addLayout(top);
   connect(FNotationChoice, &QComboBox::currentIndexChanged, this,
           [this](int index) { SetNotation(static_cast<TNotation>(index)); });
+  // Only the user's own choice is remembered for the next run.
+  connect(FNotationChoice, &QComboBox::activated, this,
+          [](int index) { StoreNotation(static_cast<TNotation>(index)); });
   FStale = new QLabel(QStringLiteral("В редакторе ошибка: показаны результаты последней верной "
                                      "формулы."),
                       this);

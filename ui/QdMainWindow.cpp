@@ -612,6 +612,7 @@ void TMainWindow::LoadHelp() {
 void TMainWindow::ShowAnalysis(bool compare) {
   if (FAnalysis == nullptr) {
     FAnalysis = new TAnalysisWindow(this);
+    FAnalysis->SetNotation(StoredNotation());
     connect(FAnalysis, &TAnalysisWindow::RowClicked, this, [this](qint64 row) {
       FDocument->SelectRow(row);
       // The row is shown in this window's views.

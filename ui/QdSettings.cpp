@@ -13,6 +13,7 @@ namespace {
 QSettings Settings() { return QSettings(QStringLiteral("quendle"), QStringLiteral("quendle")); }
 
 const QString ExtendedKey = QStringLiteral("notation/extended");
+const QString OutputKey = QStringLiteral("notation/output");
 
 } // namespace
 
@@ -21,5 +22,16 @@ TSyntax StoredSyntax() {
 }
 
 void StoreSyntax(TSyntax syntax) { Settings().setValue(ExtendedKey, syntax == TSyntax::Extended); }
+
+TNotation StoredNotation() {
+  // A value written by another version, or by hand, falls back to ASCII.
+  return NotationByName(Settings().value(OutputKey).toString().toStdString())
+      .value_or(TNotation::Ascii);
+}
+
+void StoreNotation(TNotation notation) {
+  static constexpr const char* Names[] = {"ascii", "unicode", "latex"};
+  Settings().setValue(OutputKey, QString::fromLatin1(Names[static_cast<int>(notation)]));
+}
 
 } // namespace qd
