@@ -29,6 +29,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(TLaw::Count)> La
     "выражение эквивалентности",
     "выражение сложения по модулю 2",
     "контрапозиция",
+    "выражение штриха Шеффера",
+    "выражение стрелки Пирса",
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(TMistake::Count)> MistakeNames = {
@@ -318,6 +320,22 @@ bool Contraposition(const TTermPtr& x, const TTermPtr& y) {
   return x->Kind == K::Imp && SameTerm(y, Op(K::Imp, Neg(x->Args[1]), Neg(x->Args[0])));
 }
 
+// a ↑ b = ¬(a ∧ b) = ¬a ∨ ¬b, and a ↓ b = ¬(a ∨ b) = ¬a ∧ ¬b.
+TTermList StrokeForms(const TTermPtr& t, TOpBuilder build) {
+  const TTermPtr& a = t->Args[0];
+  const TTermPtr& b = t->Args[1];
+  const K inner = t->Kind == K::Nand ? K::And : K::Or;
+  return {Neg(build(inner, {a, b})), build(Dual(inner), {Neg(a), Neg(b)})};
+}
+
+bool Sheffer(const TTermPtr& x, const TTermPtr& y) {
+  return x->Kind == K::Nand && OneOf(y, StrokeForms(x, Op));
+}
+
+bool Peirce(const TTermPtr& x, const TTermPtr& y) {
+  return x->Kind == K::Nor && OneOf(y, StrokeForms(x, Op));
+}
+
 using TMatcher = bool (*)(const TTermPtr&, const TTermPtr&);
 
 struct TRule {
@@ -340,6 +358,8 @@ constexpr TRule Rules[] = {
     {TLaw::Equivalence, Equivalence},
     {TLaw::Xor, Xor},
     {TLaw::Contraposition, Contraposition},
+    {TLaw::Sheffer, Sheffer},
+    {TLaw::Peirce, Peirce},
 };
 
 std::optional<TLaw> DirectLaw(const TTermPtr& x, const TTermPtr& y) {
@@ -572,6 +592,10 @@ void RewriteNegation(const TTermPtr& t, TOpBuilder build, const TEmit& emit) {
 }
 
 void RewriteBinary(const TTermPtr& t, TOpBuilder build, const TEmit& emit) {
+  if (t->Kind == K::Nand || t->Kind == K::Nor) {
+    emit(StrokeForms(t, build).front(), t->Kind == K::Nand ? TLaw::Sheffer : TLaw::Peirce);
+    return;
+  }
   const TTermPtr& a = t->Args[0];
   const TTermPtr& b = t->Args[1];
   const TTermList constants = {a, b, Neg(a), Neg(b), Constant(true)};

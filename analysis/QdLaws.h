@@ -32,6 +32,8 @@ enum class TLaw : std::uint8_t {
   Equivalence,
   Xor,
   Contraposition,
+  Sheffer, // a ↑ b through ¬ and ∧
+  Peirce,  // a ↓ b through ¬ and ∨
   Count
 };
 

@@ -169,10 +169,11 @@ TGoalVerdict FormulaGoal(const TProofLine& last, const TProofGoal& goal) {
 
 // How soon a law is used on the way to a normal form; absent laws are not used.
 int Rank(TLaw law, TGoalKind goal) {
-  static constexpr TLaw Order[] = {TLaw::Implication,    TLaw::Equivalence,    TLaw::Xor,
-                                   TLaw::DoubleNegation, TLaw::DeMorgan,       TLaw::Constants,
-                                   TLaw::Contradiction,  TLaw::ExcludedMiddle, TLaw::Idempotence,
-                                   TLaw::Absorption,     TLaw::DistributeAnd,  TLaw::DistributeOr};
+  static constexpr TLaw Order[] = {TLaw::Sheffer,        TLaw::Peirce,      TLaw::Implication,
+                                   TLaw::Equivalence,    TLaw::Xor,         TLaw::DoubleNegation,
+                                   TLaw::DeMorgan,       TLaw::Constants,   TLaw::Contradiction,
+                                   TLaw::ExcludedMiddle, TLaw::Idempotence, TLaw::Absorption,
+                                   TLaw::DistributeAnd,  TLaw::DistributeOr};
   if ((law == TLaw::DistributeAnd && goal == TGoalKind::Cnf) ||
       (law == TLaw::DistributeOr && goal != TGoalKind::Cnf))
     return -1;

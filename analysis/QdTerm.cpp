@@ -31,7 +31,8 @@ TTermPtr Make(TTermKind kind, std::int32_t var, TTermList args) {
 
 bool IsList(TTermKind kind) { return kind == TTermKind::And || kind == TTermKind::Or; }
 bool IsCommutative(TTermKind kind) {
-  return IsList(kind) || kind == TTermKind::Xor || kind == TTermKind::Equ;
+  return IsList(kind) || kind == TTermKind::Xor || kind == TTermKind::Equ ||
+         kind == TTermKind::Nand || kind == TTermKind::Nor;
 }
 
 // Operands of kind's own kind give up their operands to the list.
@@ -97,13 +98,14 @@ public:
   TTermPtr Result;
 
   QD_DEEP_RECURSION void VisitBinary(const TBinaryExpression& node) override {
-    static constexpr TTermKind Kinds[] = {TTermKind::Or, TTermKind::And, TTermKind::Xor,
-                                          TTermKind::Equ, TTermKind::Imp};
+    static constexpr TTermKind Kinds[] = {TTermKind::Or,  TTermKind::And, TTermKind::Xor,
+                                          TTermKind::Equ, TTermKind::Imp, TTermKind::Nand,
+                                          TTermKind::Nor};
     TTermPtr left = Build(node.Left.get());
     TTermPtr right = Build(node.Right.get());
     // Operators no parse makes read as false, as the evaluator reads them.
     Result =
-        node.Operator <= boImp ? Make(Kinds[node.Operator], 0, {left, right}) : Constant(false);
+        node.Operator <= boNor ? Make(Kinds[node.Operator], 0, {left, right}) : Constant(false);
   }
   QD_DEEP_RECURSION void VisitUnary(const TUnaryExpression& node) override {
     Result = Negation(Build(node.Operand.get()));
@@ -196,33 +198,42 @@ TTermList OperandsOf(const TTermPtr& term, TTermKind kind) {
 
 namespace {
 
+// The extended notation's precedence, loosest first: ↔, →, ↑ and ↓, ∨ and
+// xor, ∧, then negation and atoms.
 int Level(TTermKind kind) {
   switch (kind) {
   case TTermKind::Equ:
     return 0;
   case TTermKind::Imp:
     return 1;
+  case TTermKind::Nand:
+  case TTermKind::Nor:
+    return 2;
   case TTermKind::Or:
   case TTermKind::Xor:
-    return 2;
-  case TTermKind::And:
     return 3;
-  default:
+  case TTermKind::And:
     return 4;
+  default:
+    return 5;
   }
 }
 
 struct TSymbols {
   const char* Not;
-  const char* Ops[5]; // And, Or, Xor, Equ, Imp
+  const char* Ops[7]; // And, Or, Xor, Equ, Imp, Nand, Nor
   const char* False;
   const char* True;
 };
 
 constexpr TSymbols Symbols[3] = {
-    {"!", {" & ", " | ", " xor ", " = ", " -> "}, "0", "1"},
-    {"¬", {" ∧ ", " ∨ ", " ⊕ ", " ↔ ", " → "}, "0", "1"},
-    {"\\lnot ", {" \\land ", " \\lor ", " \\oplus ", " \\leftrightarrow ", " \\to "}, "0", "1"},
+    {"!", {" & ", " | ", " xor ", " = ", " -> ", " nand ", " nor "}, "0", "1"},
+    {"¬", {" ∧ ", " ∨ ", " ⊕ ", " ↔ ", " → ", " ↑ ", " ↓ "}, "0", "1"},
+    {"\\lnot ",
+     {" \\land ", " \\lor ", " \\oplus ", " \\leftrightarrow ", " \\to ", " \\uparrow ",
+      " \\downarrow "},
+     "0",
+     "1"},
 };
 
 std::string NameText(std::int32_t column, const TNames& names, TTermNotation notation) {
@@ -244,13 +255,16 @@ bool Bracketed(TTermKind parent, const TTerm& child, std::size_t index) {
   case TTermKind::Equ:
   case TTermKind::Imp:
     return level <= 1;
+  case TTermKind::Nand:
+  case TTermKind::Nor:
+    return level <= 2; // no chains: the strokes are not associative
   case TTermKind::Or:
   case TTermKind::Xor:
-    return level <= 2 && !(child.Kind == parent && index == 0);
-  case TTermKind::And:
     return level <= 3 && !(child.Kind == parent && index == 0);
+  case TTermKind::And:
+    return level <= 4 && !(child.Kind == parent && index == 0);
   default:
-    return level <= 3;
+    return level <= 4;
   }
 }
 

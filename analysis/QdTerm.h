@@ -16,7 +16,8 @@
 
 namespace qd {
 
-enum class TTermKind : std::uint8_t { False, True, Var, Not, And, Or, Xor, Equ, Imp };
+// Nand and Nor are the extended notation's Sheffer stroke and Peirce's arrow.
+enum class TTermKind : std::uint8_t { False, True, Var, Not, And, Or, Xor, Equ, Imp, Nand, Nor };
 
 struct TTerm;
 using TTermPtr = std::shared_ptr<const TTerm>;
@@ -37,7 +38,7 @@ TTermPtr Negation(TTermPtr operand);
 // A canonical operator node over canonical operands: a conjunction or
 // disjunction takes the operands of its own kind's operands into its list,
 // sorts them, and is its only operand when it has one, the neutral constant
-// when it has none; xor and ↔ sort their two operands.
+// when it has none; xor, ↔, ↑ and ↓ sort their two operands.
 TTermPtr Op(TTermKind kind, TTermList args);
 TTermPtr Op(TTermKind kind, TTermPtr left, TTermPtr right);
 // The same without sorting: lists stay in the order written.

@@ -464,6 +464,11 @@ TEST(CommandLine, CheckProofExitCodesAndJson) {
   EXPECT_EQ(wrong.Status, 1) << wrong.Out;
   EXPECT_NE(wrong.Out.find(R"("mistake": "неверная дистрибутивность")"), std::string::npos);
   EXPECT_NE(wrong.Out.find(R"("counterexample": {"a": 1, "b": 0, "c": 0})"), std::string::npos);
+  const TRun stroke =
+      Quendle("--extended --check-proof - --json <<< $(printf \"x1 nor x2\\n!(x1 | x2)\\n\")");
+  EXPECT_EQ(stroke.Status, 0) << stroke.Out;
+  EXPECT_NE(stroke.Out.find("\"law\": \"выражение стрелки Пирса\""), std::string::npos)
+      << stroke.Out;
   const TRun broken = Quendle("--check-proof - <<< $(printf \"a\\n(b\\n\")");
   EXPECT_EQ(broken.Status, 2) << broken.Out;
   const TRun missing = Quendle("--check-proof /nonexistent/proof.txt", true);

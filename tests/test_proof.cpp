@@ -69,7 +69,7 @@ std::string Shuffled(const TTerm& t, const TNames& names, std::mt19937& random) 
   std::vector<std::string> parts;
   for (const TTermPtr& a : t.Args)
     parts.push_back("(" + Shuffled(*a, names, random) + ")");
-  static const char* const Ops[] = {" & ", " | ", " xor ", " = ", " -> "};
+  static const char* const Ops[] = {" & ", " | ", " xor ", " = ", " -> ", " nand ", " nor "};
   const char* op = Ops[static_cast<int>(t.Kind) - static_cast<int>(TTermKind::And)];
   if (t.Kind == TTermKind::And || t.Kind == TTermKind::Or)
     std::shuffle(parts.begin(), parts.end(), random);
@@ -82,7 +82,7 @@ std::string Shuffled(const TTerm& t, const TNames& names, std::mt19937& random) 
 }
 
 std::string ShuffledText(const std::string& text, std::mt19937& random) {
-  const TProofLine line = ParseProofLine(text);
+  const TProofLine line = ParseProofLine(text, 0, TSyntax::Extended);
   EXPECT_TRUE(line.Tree) << text;
   return Shuffled(*FlatTerm(RawTerm(*line.Tree)), line.Names, random);
 }
@@ -123,6 +123,10 @@ const TLawCase LawCases[] = {
     {"XorDnf", TLaw::Xor, "A xor B", "A & !B | !A & B"},
     {"XorCnf", TLaw::Xor, "A xor B", "(A | B) & (!A | !B)"},
     {"Contraposition", TLaw::Contraposition, "A -> B", "!B -> !A"},
+    {"ShefferNegatedAnd", TLaw::Sheffer, "A nand B", "!(A & B)"},
+    {"ShefferOrOfNegations", TLaw::Sheffer, "A nand B", "!A | !B"},
+    {"PeirceNegatedOr", TLaw::Peirce, "A nor B", "!(A | B)"},
+    {"PeirceAndOfNegations", TLaw::Peirce, "A nor B", "!A & !B"},
 };
 
 TEST(ProofLaws, EveryLawIsRecognisedInsideRandomFormulasBothWays) {
@@ -143,7 +147,9 @@ TEST(ProofLaws, EveryLawIsRecognisedInsideRandomFormulasBothWays) {
       std::string second = ShuffledText(Replace(context, "@", b), random.Random());
       if (round % 2 == 1)
         std::swap(first, second);
-      const TProofStep step = CheckStep(ParseProofLine(first), ParseProofLine(second));
+      // The extended notation reads the classic one too, and ↑ and ↓.
+      const TProofStep step = CheckStep(ParseProofLine(first, 0, TSyntax::Extended),
+                                        ParseProofLine(second, 0, TSyntax::Extended));
       EXPECT_EQ(step.Verdict, TStepVerdict::Law) << c.Name << ": " << first << "  ⇒  " << second;
       EXPECT_EQ(LawSetName(step.Laws), LawName(c.Law))
           << c.Name << ": " << first << "  ⇒  " << second;
@@ -326,6 +332,51 @@ TEST(ProofHints, FollowingTheHintsReachesTheNormalForm) {
     }
 }
 
+// The strokes print with the brackets their precedence needs (below ∧ and
+// ∨, above →, never chained) and read back to the same term.
+TEST(ProofTerms, StrokesPrintAndReadBack) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(a nand b) nand c", "(a nand b) nand c"},
+      {"a nand (b nor c)", "a nand (b nor c)"},
+      {"(a & b) nand c", "a & b nand c"},
+      {"a nor (b | c)", "a nor b | c"},
+      {"(a nand b) -> c", "a nand b -> c"},
+      {"a nand (b -> c)", "a nand (b -> c)"},
+      {"!(a nor b)", "!(a nor b)"},
+      {"(a nand b) & c", "(a nand b) & c"},
+  };
+  for (const auto& [text, printed] : cases) {
+    const TProofLine line = ParseProofLine(text, 0, TSyntax::Extended);
+    ASSERT_TRUE(line.Tree) << text;
+    const TTermPtr term = RawTerm(*line.Tree);
+    EXPECT_EQ(TermText(*term, line.Names), printed) << text;
+    const TProofLine again = ParseProofLine(printed, 0, TSyntax::Extended);
+    ASSERT_TRUE(again.Tree) << printed;
+    EXPECT_TRUE(SameTerm(RawTerm(*again.Tree), term)) << printed;
+  }
+  const TProofLine sheffer = ParseProofLine("x1 nand x2", 0, TSyntax::Extended);
+  EXPECT_EQ(TermText(*RawTerm(*sheffer.Tree), sheffer.Names, TTermNotation::Unicode), "x1 ↑ x2");
+}
+
+// Hints take a formula with ↑ and ↓ to its normal forms, through their laws.
+TEST(ProofHints, StrokesAreExpandedOnTheWayToANormalForm) {
+  for (const char* goalText : {"ДНФ", "КНФ"})
+    for (const char* start : {"a nand (b nor c)", "(a nor b) nand (c -> a)", "!(a nand a)"}) {
+      const TProofGoal goal = ParseProofGoal(goalText, TSyntax::Extended);
+      std::vector<TProofLine> lines{ParseProofLine(start, 0, TSyntax::Extended)};
+      TLawSet used = 0;
+      for (int step = 0; step < 100; ++step) {
+        const TProofHint hint = HintNextStep(lines, goal);
+        if (!hint.Next)
+          break;
+        used |= hint.Laws;
+        lines.push_back(ParseProofLine(*hint.Next, 0, TSyntax::Extended));
+      }
+      EXPECT_TRUE(CheckProof(lines, goal).Ok()) << goalText << " from " << start;
+      EXPECT_NE(used & (LawBit(TLaw::Sheffer) | LawBit(TLaw::Peirce)), 0u) << start;
+    }
+}
+
 TEST(ProofHints, AFormulaGoalOneLawAwayIsHintedWithItsLaw) {
   const std::vector<TProofLine> lines{ParseProofLine("!(a | b)")};
   const TProofHint hint = HintNextStep(lines, ParseProofGoal("!a & !b"));
@@ -363,6 +414,7 @@ TEST(ProofText, ExitCodesAndJson) {
       {"unparsed", "a -> b\na & \n", 2, R"("error": "Ожидается операнд")"},
       {"goal missed", "# цель: КНФ\na -> b\n", 1, R"("reached": false)"},
       {"single line", "a\n", 0, R"("steps": [])"},
+      {"classic has no strokes", "a nand b\n!(a & b)\n", 2, R"("error": "Ожидалось)"},
   };
   for (const auto& c : cases) {
     std::string out, error;
@@ -373,6 +425,8 @@ TEST(ProofText, ExitCodesAndJson) {
         << c.Name;
   }
   std::string out, error;
+  EXPECT_EQ(CheckProofText("x1 nand x2\n!x1 | !x2\n", true, out, error, TSyntax::Extended), 0);
+  EXPECT_NE(out.find(R"("law": "выражение штриха Шеффера")"), std::string::npos) << out;
   EXPECT_EQ(CheckProofText("# только комментарий\n", true, out, error), 2);
   EXPECT_FALSE(error.empty());
 }

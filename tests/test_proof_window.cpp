@@ -50,6 +50,22 @@ TEST_F(ProofWindowTest, VerdictsAndTheCounterexampleLinkSelectTheRowInTheMainWin
   EXPECT_EQ(Form->Document().SelectedRow(), 1);
 }
 
+// The lines are read in the editor's notation, and read again when it changes.
+TEST_F(ProofWindowTest, LinesFollowTheEditorsNotation) {
+  Form->Actions().Extended->setChecked(false);
+  TProofWindow& proof = Open();
+  proof.SetLines({QStringLiteral("x1 nand x2"), QStringLiteral("!x1 | !x2")});
+  ASSERT_TRUE(WaitForCheck(proof));
+  EXPECT_TRUE(proof.NoteText(1).contains(QStringLiteral("Ожидалось")))
+      << proof.NoteText(1).toStdString();
+  Form->Actions().Extended->setChecked(true);
+  ASSERT_TRUE(WaitForCheck(proof));
+  EXPECT_TRUE(
+      proof.NoteText(2).contains(QStringLiteral("1 → 2: равносильно: выражение штриха Шеффера")))
+      << proof.NoteText(2).toStdString();
+  Form->Actions().Extended->setChecked(false);
+}
+
 TEST_F(ProofWindowTest, TypingALineChecksItAndMarksItsError) {
   TProofWindow& proof = Open();
   proof.SetLines({QStringLiteral("a -> b"), QString()});

@@ -343,7 +343,7 @@ int CheckValuesUsage(const QCommandLineParser& parser) {
 }
 
 // The proof file, or standard input for "-".
-int CheckProof(const QString& path, bool json) {
+int CheckProof(const QString& path, bool json, TSyntax syntax) {
   QFile file(path);
   const bool opened = path == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
                                                   : file.open(QIODevice::ReadOnly);
@@ -354,7 +354,7 @@ int CheckProof(const QString& path, bool json) {
   const QByteArray bytes = file.readAll();
   std::string out, error;
   const int code =
-      CheckProofText(std::string_view(bytes.constData(), bytes.size()), json, out, error);
+      CheckProofText(std::string_view(bytes.constData(), bytes.size()), json, out, error, syntax);
   if (!error.empty())
     Error(error);
   Write(out);
@@ -504,7 +504,7 @@ int RunCommandLine(int argc, char* argv[]) {
       Error("--check-proof ждёт только файл доказательства");
       return ExitUsage;
     }
-    return CheckProof(parser.value("check-proof"), parser.isSet("json"));
+    return CheckProof(parser.value("check-proof"), parser.isSet("json"), SyntaxOf(parser));
   }
   const qsizetype wanted = parser.isSet("equiv") ? 2 : parser.isSet("vector") ? 0 : 1;
   if (wanted == 0 && !arguments.isEmpty()) {

@@ -549,6 +549,8 @@ void TMainWindow::SetExtended(bool extended) {
     FFunctionDialog->SetSyntax(syntax);
   if (FSystem != nullptr)
     FSystem->SetSyntax(syntax);
+  if (FProof != nullptr)
+    FProof->SetSyntax(syntax);
 }
 
 void TMainWindow::SelectionChanged() {
@@ -647,6 +649,7 @@ void TMainWindow::ShowProof() {
               raise();
             });
   }
+  FProof->SetSyntax(FDocument->Syntax());
   FProof->show();
   FProof->raise();
   FProof->activateWindow();

@@ -200,6 +200,17 @@ void TProofWindow::RemoveRow(int at) {
   FPause.start();
 }
 
+void TProofWindow::SetSyntax(TSyntax syntax) {
+  if (syntax == FSyntax)
+    return;
+  FSyntax = syntax;
+  for (const auto& row : FRows) {
+    row->Seen = false;
+    RowEdited(*row);
+  }
+  FPause.start();
+}
+
 // The line parsed again; its colours and error marks as in the main editor.
 void TProofWindow::RowEdited(TRow& row) {
   const QString text = row.Edit->Text();
@@ -208,7 +219,7 @@ void TProofWindow::RowEdited(TRow& row) {
   row.Seen = true;
   row.Text = text;
   const QString formula = FormulaPart(text);
-  TParseResult parsed = ParseExpression(formula.toStdString(), TWithEcho::No);
+  TParseResult parsed = ParseExpression(formula.toStdString(), TWithEcho::No, FSyntax);
   auto spans = std::make_shared<const TTokenSpans>(std::move(parsed.Spans));
   const bool blank = formula.trimmed().isEmpty();
   if (parsed.Ok || blank)
@@ -216,7 +227,7 @@ void TProofWindow::RowEdited(TRow& row) {
   else
     row.Highlighter->Apply(formula, std::move(spans),
                            {parsed.ErrorStart - 1, parsed.ErrorEnd - 1, parsed.UnclosedStart - 1});
-  row.Parsed = ParseProofLine(formula.trimmed().toStdString(), 1);
+  row.Parsed = ParseProofLine(formula.trimmed().toStdString(), 1, FSyntax);
   Renumber();
   FPause.start();
 }
@@ -251,7 +262,7 @@ std::vector<TProofLine> TProofWindow::ParsedLines() const {
 }
 
 TProofGoal TProofWindow::ParsedGoal() const {
-  return ParseProofGoal(Goal().trimmed().toStdString());
+  return ParseProofGoal(Goal().trimmed().toStdString(), FSyntax);
 }
 
 int TProofWindow::RowIndex(QObject* editor) const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/QdProofCheck.h"
+#include "parser/QdParser.h"
 
 class QComboBox;
 class QLabel;
@@ -49,6 +50,9 @@ public:
   void SetProofText(const QString& text);
   QString LatexText() const;
   QString HtmlText() const;
+  // The editor's notation, in which the lines and the goal are read; a
+  // change reads and checks them again.
+  void SetSyntax(TSyntax syntax);
 
   // For tests: the check shown (empty before the first), its state, and
   // what the window says at a line (1-based, as numbered: the step into it
@@ -108,6 +112,7 @@ private:
   QLabel* FSummary = nullptr;
   std::optional<std::string> FHinted;
   QTimer FPause;
+  TSyntax FSyntax = TSyntax::Classic;
   std::shared_ptr<const TProofCheck> FCheck;
   std::list<std::unique_ptr<TJob>> FJobs;
   std::uint64_t FGeneration = 0;
