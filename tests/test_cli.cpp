@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <utility>
@@ -448,6 +451,34 @@ TEST(CommandLine, AnalyzeReportDocuments) {
   const TRun csv = Quendle("--analyze a --format csv", true);
   EXPECT_EQ(csv.Status, 2);
   EXPECT_NE(csv.Out.find("неизвестный формат анализа: csv"), std::string::npos) << csv.Out;
+}
+
+// The manual's worked answers: each <code data-args="ARGS" data-line="L">A</code>
+// is what "quendle ARGS" prints on a line "L" + "A".
+TEST(CommandLine, ManualExamplesAreWhatTheProgramAnswers) {
+  std::ifstream file(QD_MANUAL);
+  ASSERT_TRUE(file) << QD_MANUAL;
+  const std::string manual{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto unescaped = [](std::string text) {
+    for (const auto& [entity, c] :
+         {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+      for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at))
+        text.replace(at, std::string_view(entity).size(), c);
+    return text;
+  };
+  static const std::regex Example(
+      R"re(<code data-args="([^"]*)" data-line="([^"]*)">([^<]*)</code>)re");
+  int examples = 0;
+  for (auto it = std::sregex_iterator(manual.begin(), manual.end(), Example);
+       it != std::sregex_iterator(); ++it, ++examples) {
+    const std::string args = unescaped((*it)[1]);
+    const std::string line = unescaped((*it)[2]) + unescaped((*it)[3]) + "\n";
+    const TRun run = Quendle(args);
+    EXPECT_NE(run.Out.find(line), std::string::npos)
+        << "quendle " << args << "\nexpected: " << line << "got:\n"
+        << run.Out;
+  }
+  EXPECT_GT(examples, 0) << "no checked example found in " << QD_MANUAL;
 }
 
 } // namespace
