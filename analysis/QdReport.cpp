@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analysis/QdMinimize.h"
+#include "analysis/QdMonotone.h"
 #include "analysis/QdProgress.h"
 
 namespace qd {
@@ -77,11 +78,42 @@ bool AddForms(TAnalysisReport& report, TTruthVector& f, const TReportOptions& op
   return true;
 }
 
+// A monotone function's forms straight from its table: the minimal ДНФ is
+// the сокращённая, and both minimal forms are proved. False when they are
+// too many or too long to find, or f is not monotone.
+bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
+                      const TReportOptions& options) {
+  // About a second of table lookups at most; past it the general search runs.
+  constexpr std::uint64_t MaxSteps = std::uint64_t{1} << 24;
+  if (report.Undefined || !report.Post[pcM].Member)
+    return false;
+  const auto forms = MonotoneForms(f, MaxKeptPrimes, MaxSteps, options.Control);
+  if (!forms)
+    return false;
+  const TNames& names = report.Variables;
+  report.ReducedDnf = CubesText(forms->Implicants, names, options.MaxTerms, false);
+  report.MinDnf = report.ReducedDnf;
+  report.MinCnf = CubesText(forms->Implicates, names, options.MaxTerms, true);
+  report.ReducedCount = forms->Implicants.size();
+  report.ReducedDnfTerms = forms->Implicants;
+  report.MinDnfTerms = forms->Implicants;
+  report.MinCnfTerms = forms->Implicates;
+  report.MinExact = true;
+  return true;
+}
+
 // Сокращённая and minimal forms, the minimal ones free on the undefined
 // rows when there are any; false when stopped.
 bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
                      TPhasedProgress& progress) {
   const TNames& names = report.Variables;
+  if (AddMonotoneForms(report, f, options)) {
+    for (const TPhase phase : {phPrimes, phMinDnf, phMinCnf})
+      progress.Finish(phase);
+    return !options.Control.Stopped(); // a stop in time throws the report away
+  }
+  if (options.Control.Stopped())
+    return false;
   {
     // Primes can number about 3^n / n; past the budget the list is not given.
     TPrimeSearch primes = SearchPrimeImplicants(f, progress.Part(phPrimes), options.MinimizeBudget);

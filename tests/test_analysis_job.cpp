@@ -14,15 +14,17 @@
 namespace qd {
 namespace {
 
-// Thirty variables in ten ands of three: its table takes a second, the rest
-// of the analysis tens of seconds, most of it on the minimal КНФ.
+// Thirty variables in ten ands of three, one negated in each so that the
+// function is not monotone (whose forms come in one walk): its table takes a
+// second, the rest of the analysis tens of seconds, most of it on the
+// minimal КНФ.
 QString Thirty() {
   QString text;
   for (int i = 0; i < 30; ++i)
     text += QString(i == 0  ? ""
                     : i % 3 ? " & "
                             : " | ") +
-            "v" + QChar('a' + i % 26) + QChar('a' + i / 26);
+            (i % 3 == 2 ? "!v" : "v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   return text;
 }
 
