@@ -12,6 +12,7 @@
 
 #include "AnalysisSupport.h"
 #include "analysis/QdSubformulas.h"
+#include "analysis/QdTableWriter.h"
 #include "parser/QdPrinter.h"
 
 namespace qd {
@@ -161,6 +162,58 @@ TEST(SubformulaColumns, LongChainIsSpansOfOneText) {
   for (std::size_t c : {std::size_t{0}, columns.ColumnCount() / 2, columns.ColumnCount() - 1})
     EXPECT_EQ(formula.compare(0, columns.ColumnText(c).size(), columns.ColumnText(c)), 0)
         << columns.ColumnText(c).substr(0, 40);
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> cells(1);
+  for (const char c : line)
+    if (c == separator)
+      cells.emplace_back();
+    else
+      cells.back() += c;
+  return cells;
+}
+
+// Rows from the middle of a word to past the next, numbered: each header
+// read back gives the values written under it.
+TEST(SubformulaColumns, WrittenRowsFromAnywhereMatchTheirHeaders) {
+  const TParsed parsed = Parse("!(a & b) -> (c xor d) | e & !f = g | (a & b)");
+  const TSubformulas columns(*parsed.Tree, parsed.Names);
+  const TBitSlicedProgram program(*parsed.Tree, static_cast<std::int32_t>(parsed.Names.size()));
+  TTableWriteOptions options;
+  options.FirstRow = 61;
+  options.RowCount = 60;
+  options.RowNumbers = true;
+  options.Subformulas = &columns;
+  std::string text;
+  ASSERT_TRUE(WriteTruthTable(
+      program, parsed.Names, TTableFormat::Tsv,
+      [&text](std::string_view piece) {
+        text += piece;
+        return true;
+      },
+      {}, options));
+  const std::vector<std::string> lines = Split(text, '\n');
+  ASSERT_EQ(lines.size(), 62u); // the header, the rows, an empty last piece
+  const std::vector<std::string> header = Split(lines[0], '\t');
+  const std::size_t n = parsed.Names.size();
+  ASSERT_EQ(header.size(), 1 + n + columns.ColumnCount());
+  EXPECT_EQ(header[0], RowNumberHeader);
+  for (std::size_t row = 61; row < 121; ++row) {
+    const std::vector<std::string> cells = Split(lines[row - 60], '\t');
+    ASSERT_EQ(cells.size(), header.size());
+    EXPECT_EQ(cells[0], std::to_string(row + 1));
+    const std::vector<bool> values = RowValues(row, n);
+    for (std::size_t c = 1 + n; c < header.size(); ++c) {
+      const TParsed back = Parse(header[c]);
+      std::vector<bool> own;
+      for (const std::string& name : back.Names)
+        own.push_back(values[static_cast<std::size_t>(
+            std::find(parsed.Names.begin(), parsed.Names.end(), name) - parsed.Names.begin())]);
+      EXPECT_EQ(cells[c], ReferenceValue(*back.Tree, own) ? "1" : "0")
+          << header[c] << " on row " << row;
+    }
+  }
 }
 
 } // namespace
