@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The truth table's look through the real window: the subformula columns,
 // values as 1 and 0, numbered rows, and copies that carry them.
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 
 #include "FormFixture.h"
 
@@ -99,6 +101,13 @@ TEST_F(TableLookTest, ColumnsFollowTheFormula) {
   Form->SetEditorText(longFormula);
   const std::int32_t last = Form->Table().ColCount() - 1;
   EXPECT_EQ(Form->Table().HeaderText(last), longFormula);
+  // The tip over the whole formula's header names it in full.
+  Form->Table().SetLeftCol(last);
+  const TRect cell = Form->Table().CellRect(last, 0);
+  const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  QHelpEvent tip(QEvent::ToolTip, at, Form->Table().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(Form->Table().viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), longFormula);
   EXPECT_EQ(CopiedLines(1).value(0).section(u'\t', -1), longFormula);
   Form->SetEditorText(QStringLiteral("x"));
   EXPECT_EQ(Form->Table().ColCount(), 2);

@@ -284,11 +284,11 @@ void TTruthTableView::DrawLookCell(std::int32_t col, std::int32_t row, const TRe
 }
 
 // A header's tip gives its formula in full, up to a screenful.
-bool TTruthTableView::event(QEvent* event) {
+bool TTruthTableView::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip)
-    return TDrawGrid::event(event);
+    return TDrawGrid::viewportEvent(event);
   auto* help = static_cast<QHelpEvent*>(event);
-  const QPoint at = viewport()->mapFrom(this, help->pos()) * devicePixelRatioF() / UnitScale();
+  const QPoint at = help->pos() * devicePixelRatioF() / UnitScale();
   const std::int32_t col = LeftCol() + at.x() / (ColWidth + LineWidth);
   if (at.y() >= 0 && at.y() < RowHeight && at.x() >= 0 && col < ColCount()) {
     constexpr qsizetype MaxTip = 2000;

@@ -64,7 +64,7 @@ signals:
 
 protected:
   void DrawCell(std::int32_t col, std::int32_t row, const TRect& rect, TCanvas& canvas) override;
-  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
 private:
   // Shapes the grid for the document's names: n + 1 columns, 2^n + 1 rows.
