@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "analysis/QdFunctionValues.h"
+#include "analysis/QdSubformulas.h"
 #include "analysis/QdTruthVector.h"
 
 namespace qd {
@@ -27,11 +28,19 @@ inline constexpr std::string_view ResultHeader = "Результат";
 // Takes the next piece of output; returns false to stop (a closed pipe).
 using TTextSink = std::function<bool(std::string_view text)>;
 
+// Header of the column of row numbers.
+inline constexpr std::string_view RowNumberHeader = "№";
+
 // What to write and how values read; the defaults write every row as 0/1.
 struct TTableWriteOptions {
   std::string_view TrueWord = "1", FalseWord = "0"; // JSON always has 1 and 0
   std::uint64_t FirstRow = 0;
   std::optional<std::uint64_t> RowCount; // to the last row when empty
+  // A column per subformula in place of the result, the last the whole
+  // formula; JSON lists their texts as "columns". Over the same names.
+  const TSubformulas* Subformulas = nullptr;
+  // A first column of row numbers counted from 1; not in JSON.
+  bool RowNumbers = false;
 };
 
 // Writes the header, the rows asked for and the footer, reporting progress

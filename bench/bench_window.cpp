@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's hot paths, headless: one keystroke's whole work (the text
 // set by code, and a key typed into the editor), a composed
-// drag step, full paints of the truth table and the tree, and how long the
+// drag step, full paints of the truth table and the tree, the table with its
+// subformula columns scrolled and rebuilt, and how long the
 // event loop may wait while the analysis window works.
 #include <benchmark/benchmark.h>
 
@@ -141,6 +142,58 @@ void BM_TreePaint(benchmark::State& state) {
     form->Tree().repaint();
 }
 
+// Thirty variables in `terms` terms "(va & !vh)", grouped by fifty: a
+// column for each term, negation and chain link, thousands in all.
+QString ManySubformulas(int terms) {
+  auto name = [](int i) { return QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26); };
+  QString text = QStringLiteral("(");
+  for (int i = 0; i < terms; ++i) {
+    if (i)
+      text += i % 50 == 0 ? QStringLiteral(") | (") : QStringLiteral(" | ");
+    text += QStringLiteral("(") + name(i % 30) + QStringLiteral(" & !") +
+            name((i / 30 + i / 900) % 30) + QStringLiteral(")");
+  }
+  return text + QStringLiteral(")");
+}
+
+// Scrolling the table with its subformula columns: each step a page down
+// and a few columns across, then a paint of the screen. Only the rows in
+// view are computed, a 64-row word of every column at a time.
+void BM_SubformulaTableScroll(benchmark::State& state) {
+  auto form = NewForm();
+  form->SetEditorText(ManySubformulas(static_cast<int>(state.range(0))));
+  form->SelectTab(qd::TTab::Table);
+  form->Table().SetLook({true, false, false});
+  qd::TDrawGrid* grid = &form->Table();
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    ++step;
+    grid->SetTopRow(
+        static_cast<std::int32_t>(step * 7919 * grid->VisibleRowCount() % (grid->RowCount() - 1)) +
+        1);
+    grid->SetLeftCol(static_cast<std::int32_t>(step * 37 % grid->ColCount()));
+    grid->viewport()->repaint();
+  }
+  state.SetLabel(std::to_string(form->Document().Names.size()) + " variables, " +
+                 std::to_string(grid->ColCount()) + " columns");
+}
+
+// One keystroke with the columns shown: the parse, the columns built again
+// from the new tree, and the paint.
+void BM_SubformulaKeystroke(benchmark::State& state) {
+  auto form = NewForm();
+  form->SelectTab(qd::TTab::Table);
+  form->Table().SetLook({true, false, false});
+  const QString text = ManySubformulas(static_cast<int>(state.range(0)));
+  bool space = false;
+  for (auto _ : state) {
+    space = !space;
+    form->SetEditorText(space ? text + QStringLiteral(" ") : text);
+  }
+  state.SetLabel(QString::number(text.size()).toStdString() + " characters, " +
+                 std::to_string(form->Table().ColCount()) + " columns");
+}
+
 // Thirty variables, "va & vb | vc & ...": the analysis builds a table of 2^30 rows.
 QString Thirty() {
   QString text;
@@ -191,6 +244,8 @@ BENCHMARK(BM_TypedKeystroke)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark:
 BENCHMARK(BM_ComposedDragStep)->Args({632, 378})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablePaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubformulaTableScroll)->Arg(1000)->Arg(7000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubformulaKeystroke)->Arg(7000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -141,6 +141,51 @@ TEST(CommandLine, TableFormats) {
   }
 }
 
+// A column per subformula, a repeat once, the last the whole formula; in
+// JSON the texts come as "columns" and the rows carry their values.
+TEST(CommandLine, TableStepsInEveryFormat) {
+  struct {
+    const char* Format;
+    const char* Out;
+  } const cases[] = {
+      {"text", "a b a & b !(a & b) !(a & b) | a & b\n0 0     0        1 1\n0 1     0        1 1\n"
+               "1 0     0        1 1\n1 1     1        0 1\n"},
+      {"csv", "a,b,a & b,!(a & b),!(a & b) | a & b\n0,0,0,1,1\n0,1,0,1,1\n1,0,0,1,1\n1,1,1,0,1\n"},
+      {"tsv", "a\tb\ta & b\t!(a & b)\t!(a & b) | a & b\n0\t0\t0\t1\t1\n0\t1\t0\t1\t1\n"
+              "1\t0\t0\t1\t1\n1\t1\t1\t0\t1\n"},
+      {"markdown", "| a | b | a & b | !(a & b) | !(a & b) \\| a & b |\n"
+                   "| --- | --- | --- | --- | --- |\n| 0 | 0 | 0 | 1 | 1 |\n| 0 | 1 | 0 | 1 | 1 |\n"
+                   "| 1 | 0 | 0 | 1 | 1 |\n| 1 | 1 | 1 | 0 | 1 |\n"},
+      {"latex", "\\begin{tabular}{cc|ccc}\na & b & \\texttt{a \\& b} & \\texttt{!(a \\& b)} & "
+                "\\texttt{!(a \\& b) | a \\& b} \\\\\n\\hline\n0 & 0 & 0 & 1 & 1 \\\\\n"
+                "0 & 1 & 0 & 1 & 1 \\\\\n1 & 0 & 0 & 1 & 1 \\\\\n1 & 1 & 1 & 0 & 1 \\\\\n"
+                "\\end{tabular}\n"},
+      {"json", "{\"variables\": [\"a\", \"b\"], \"columns\": [\"a & b\", \"!(a & b)\", "
+               "\"!(a & b) | a & b\"], \"rows\": [[0, 0, 0, 1, 1], [0, 1, 0, 1, 1], "
+               "[1, 0, 0, 1, 1], [1, 1, 1, 0, 1]]}\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run =
+        Quendle("--table --steps \"!(a & b) | a & b\" --format " + std::string(c.Format));
+    EXPECT_EQ(run.Status, 0) << c.Format;
+    EXPECT_EQ(run.Out, c.Out) << c.Format;
+  }
+  const TRun values = Quendle("--table --steps --vector 0110", true);
+  EXPECT_EQ(values.Status, 2);
+  EXPECT_NE(values.Out.find("--steps"), std::string::npos) << values.Out;
+  // Thirty variables with their columns stream out row by row.
+  std::string text;
+  for (int i = 0; i < 30; ++i)
+    text += std::string(i ? " & !" : "") + "v" + static_cast<char>('a' + i % 26) +
+            static_cast<char>('a' + i / 26);
+  const TRun wide =
+      Quendle("--table --steps --format csv \"" + text + "\" | head -n 2; exit ${PIPESTATUS[0]}");
+  EXPECT_EQ(wide.Status, 0);
+  EXPECT_NE(wide.Out.find("\n0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,"),
+            std::string::npos)
+      << wide.Out.substr(0, 300);
+}
+
 TEST(CommandLine, ReadsStandardInput) {
   const TRun run = Quendle("--table - --format csv <<< \"long_name | b\"");
   EXPECT_EQ(run.Out, "long_name,b,Результат\n0,0,0\n0,1,1\n1,0,1\n1,1,1\n");

@@ -152,6 +152,11 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
     return ExitUsage;
   }
   if (parser.isSet("vector")) {
+    if (parser.isSet("steps")) {
+      Error("--steps с --table показывает подформулы выражения, а у функции, заданной "
+            "значениями, их нет");
+      return ExitUsage;
+    }
     const auto values = ValuesArgument(parser);
     if (!values)
       return ExitUsage;
@@ -167,7 +172,11 @@ int Table(const QCommandLineParser& parser, const QString& argument) {
     return ExitUsage;
   }
   const TBitSlicedProgram program(*formula->Tree, static_cast<std::int32_t>(formula->Names.size()));
-  WriteTruthTable(program, formula->Names, *format, Write);
+  std::optional<TSubformulas> steps;
+  TTableWriteOptions options;
+  if (parser.isSet("steps"))
+    options.Subformulas = &steps.emplace(*formula->Tree, formula->Names);
+  WriteTruthTable(program, formula->Names, *format, Write, {}, options);
   return Finish(0);
 }
 
@@ -437,7 +446,8 @@ int RunCommandLine(int argc, char* argv[]) {
       {"json", QStringLiteral("Вывод в JSON.")},
       {"steps", QStringLiteral("Ход решения: с --analyze — как получены минимальные ДНФ и КНФ "
                                "(склеивание, импликантная таблица) и полином Жегалкина "
-                               "треугольником.")},
+                               "треугольником; с --table — столбец каждой подформулы, "
+                               "последний — всё выражение.")},
       {"check-proof",
        QStringLiteral("Проверка доказательства равносильности из файла: по формуле в строке, "
                       "# — комментарий; код выхода 1, если шаг неверен."),

@@ -6,15 +6,27 @@
 
 namespace qd {
 
+bool TooLargeToCopy(std::uint64_t rows, std::size_t n, const TCopyLook& look) {
+  if (rows > MaxCopiedRows)
+    return true;
+  if (!look.Subformulas)
+    return false;
+  const std::uint64_t columns = n + look.Subformulas->ColumnCount() + 1;
+  return rows * columns > MaxCopiedCells ||
+         look.Subformulas->ColumnTextSize() > MaxCopiedHeaderBytes;
+}
+
 std::optional<std::string> TableText(const TBitSlicedProgram& program, const TNames& names,
                                      TTableFormat format, std::uint64_t first,
                                      std::optional<std::uint64_t> count,
-                                     const TWorkControl& control) {
+                                     const TWorkControl& control, const TCopyLook& look) {
   TTableWriteOptions options;
-  options.TrueWord = "истина";
-  options.FalseWord = "ложь";
+  options.TrueWord = look.Digits ? "1" : "истина";
+  options.FalseWord = look.Digits ? "0" : "ложь";
   options.FirstRow = first;
   options.RowCount = count;
+  options.Subformulas = look.Subformulas.get();
+  options.RowNumbers = look.RowNumbers;
   std::string text;
   if (format == TTableFormat::Html)
     text = "<html><head><meta charset=\"utf-8\"></head><body>\n";

@@ -26,13 +26,29 @@ inline constexpr std::uint64_t AskBeforeCopyRows = std::uint64_t{1} << 16;
 // line writes such tables to a file instead.
 inline constexpr std::uint64_t MaxCopiedRows = std::uint64_t{1} << 18;
 
+// What the table shows besides the plain table: the subformulas' columns
+// when given, 1 and 0 for истина and ложь, numbered rows.
+struct TCopyLook {
+  std::shared_ptr<const TSubformulas> Subformulas;
+  bool Digits = false;
+  bool RowNumbers = false;
+};
+
+// Past this many cells, or header bytes, a copy with subformulas is left to
+// the command line as well.
+inline constexpr std::uint64_t MaxCopiedCells = std::uint64_t{1} << 22;
+inline constexpr std::uint64_t MaxCopiedHeaderBytes = std::uint64_t{1} << 24;
+// Whether rows of the table of n variables, as look shows them, are too much
+// for the clipboard.
+bool TooLargeToCopy(std::uint64_t rows, std::size_t n, const TCopyLook& look);
+
 // The table as the window shows it: the header, then count rows from first
 // (every row when count is empty). HTML comes as a whole small document.
 // Empty when stopped.
 std::optional<std::string> TableText(const TBitSlicedProgram& program, const TNames& names,
                                      TTableFormat format, std::uint64_t first = 0,
                                      std::optional<std::uint64_t> count = std::nullopt,
-                                     const TWorkControl& control = {});
+                                     const TWorkControl& control = {}, const TCopyLook& look = {});
 
 // Tab-separated text and an HTML table on one clipboard entry, so the table
 // pastes as cells into spreadsheets and word processors.

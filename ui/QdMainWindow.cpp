@@ -160,9 +160,16 @@ void TMainWindow::CreateViews() {
   v.StaleNote->setSizePolicy(policy);
   v.StaleNote->hide();
 
+  v.TableLook = new TTableLookBar(*v.Table, this);
+  v.TableLook->hide();
   FRowStatus = new QLabel(this);
   FRowStatus->setObjectName(QStringLiteral("rowStatus"));
   statusBar()->addWidget(FRowStatus, 1);
+  // The table's check boxes, at the right of the status bar while the
+  // table's tab is shown; no taller than its text, so it keeps its height.
+  statusBar()->addPermanentWidget(v.TableLook);
+  v.TableLook->setFixedHeight(FRowStatus->sizeHint().height());
+  v.TableLook->setContentsMargins(0, 0, Margin, 0);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->setFont(font());
 
@@ -400,6 +407,7 @@ void TMainWindow::SelectTab(TTab tab) { FTabs->Select(static_cast<int>(tab)); }
 void TMainWindow::TabChanging(int tab) {
   for (std::size_t i = 0; i < FViews.Pages.size(); ++i)
     FViews.Pages[i]->setVisible(static_cast<int>(i) == tab);
+  FViews.TableLook->setVisible(tab == static_cast<int>(TTab::Table));
   FViews.StaleNote->setVisible(tab < 3 && !FDocument->Valid());
   FViews.StaleNote->raise();
   FActions.SavePicture->setEnabled(tab < 3);

@@ -43,6 +43,7 @@ class TSystemWindow;
 class TTabSet;
 class TTokenHighlighter;
 class TTreeView;
+class TTableLookBar;
 class TTruthTableView;
 
 // The tabs under the views, in their order.
@@ -178,7 +179,8 @@ private:
     TTruthTableView* Table = nullptr;
     QTextBrowser* Help = nullptr;
     std::array<QWidget*, 4> Pages{};
-    QLabel* StaleNote = nullptr; // over the views while the text has an error
+    QLabel* StaleNote = nullptr;        // over the views while the text has an error
+    TTableLookBar* TableLook = nullptr; // in the status bar, on the table's tab
   } FViews;
   TTabSet* FTabs = nullptr;
   QLabel* FRowStatus = nullptr; // the selected row, or the point under the mouse

@@ -55,7 +55,9 @@ void TMainWindow::CopyTable(std::optional<TTableFormat> format) {
     first = static_cast<std::uint64_t>(FDocument->FirstSelectedRow());
     rows = static_cast<std::uint64_t>(FDocument->SelectedRowCount());
   }
-  if (rows > MaxCopiedRows) {
+  const TTableLook& shown = FViews.Table->Look();
+  const TCopyLook look{FViews.Table->Subformulas(), shown.Digits, shown.RowNumbers};
+  if (TooLargeToCopy(rows, FDocument->Names.size(), look)) {
     QMessageBox::information(
         this, ApplicationTitle,
         (selected ? QStringLiteral("Выделено строк: %1. Для буфера обмена это слишком много. "
@@ -65,8 +67,9 @@ void TMainWindow::CopyTable(std::optional<TTableFormat> format) {
                                    "Выделите строку ")
                         .arg(CountOf(rows, "строка", "строки", "строк"))) +
             QStringLiteral("или запишите таблицу в файл из командной строки:\n"
-                           "quendle --table --format tsv %1 > таблица.tsv")
-                .arg(ShellWord(FLastValidText)));
+                           "quendle --table %1--format tsv %2 > таблица.tsv")
+                .arg(look.Subformulas ? QStringLiteral("--steps ") : QString(),
+                     ShellWord(FLastValidText)));
     return;
   }
   if (rows > AskBeforeCopyRows &&
@@ -79,20 +82,21 @@ void TMainWindow::CopyTable(std::optional<TTableFormat> format) {
 
   auto program = std::make_shared<const TBitSlicedProgram>(
       *FDocument->Expression, static_cast<std::int32_t>(FDocument->Names.size()));
-  auto work = [program, names = FDocument->Names, format, first,
-               rows](const TWorkControl& control) -> std::optional<TTableCopy> {
+  auto work = [program, names = FDocument->Names, format, first, rows,
+               look](const TWorkControl& control) -> std::optional<TTableCopy> {
     // With two texts each takes half of the progress.
     TWorkControl half = control;
     if (control.Progress && !format)
       half.Progress = [&control](double f) { control.Progress(f / 2); };
-    auto text = TableText(*program, names, format.value_or(TTableFormat::Tsv), first, rows, half);
+    auto text =
+        TableText(*program, names, format.value_or(TTableFormat::Tsv), first, rows, half, look);
     if (!text)
       return std::nullopt;
     if (format)
       return TTableCopy{std::move(*text), {}};
     if (control.Progress)
       half.Progress = [&control](double f) { control.Progress(0.5 + f / 2); };
-    auto html = TableText(*program, names, TTableFormat::Html, first, rows, half);
+    auto html = TableText(*program, names, TTableFormat::Html, first, rows, half, look);
     if (!html)
       return std::nullopt;
     return TTableCopy{std::move(*text), std::move(*html)};

@@ -87,6 +87,8 @@ private:
     auto view = std::make_unique<TTruthTableView>(FSnapshot, nullptr);
     Prepare(*view, font);
     view->resize(frame.Size);
+    if (const auto* shown = qobject_cast<const TTruthTableView*>(frame.Shown))
+      view->SetLook(shown->Look());
     if (const auto* shown = qobject_cast<const TDrawGrid*>(frame.Shown)) {
       view->SetTopRow(shown->TopRow());
       view->SetLeftCol(shown->LeftCol());
