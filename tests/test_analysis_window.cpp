@@ -94,11 +94,13 @@ QLabel* LabelWith(const QWidget& window, const QString& part) {
 
 QString Thin() { return QString::fromUtf8(DigitGroupSeparator); }
 
+// Thirty variables in ands of three, one negated in each: not monotone, so
+// its minimisation takes its whole budget.
 std::string Thirty() {
   std::string text;
   for (int i = 0; i < 30; ++i)
-    text += std::string(i ? (i % 3 ? " & " : " | ") : "") + "v" + static_cast<char>('a' + i % 26) +
-            static_cast<char>('a' + i / 26);
+    text += std::string(i ? (i % 3 ? " & " : " | ") : "") + (i % 3 == 2 ? "!v" : "v") +
+            static_cast<char>('a' + i % 26) + static_cast<char>('a' + i / 26);
   return text;
 }
 

@@ -227,12 +227,14 @@ TEST_F(StressTest, WideTablesScrolledToBothEnds) {
   }
 }
 
-// Thirty variables, in ands of two joined by or.
+// Thirty variables, in ands of two joined by or, the second of each negated:
+// not monotone, so the minimisation runs its whole budget (a monotone
+// function's forms come in one quick walk).
 QString ThirtyVariables() {
   QString text;
   for (int i = 0; i < 30; ++i)
     text += (i == 0  ? ""
-             : i % 2 ? " & "
+             : i % 2 ? " & !"
                      : " | ") +
             QStringLiteral("v") + QChar('a' + i % 26) + QChar('a' + i / 26);
   return text;
