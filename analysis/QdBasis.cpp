@@ -180,6 +180,11 @@ std::vector<TBasisForm> WriteInBases(const TAnalysisReport& report, std::uint64_
   return forms;
 }
 
+bool IsFallback(TBasisSource source) {
+  return source == TBasisSource::ReducedDnf || source == TBasisSource::Sdnf ||
+         source == TBasisSource::Sknf;
+}
+
 std::string BasisSourceText(TBasisSource source) {
   switch (source) {
   case TBasisSource::MinDnf:

@@ -65,6 +65,8 @@ TBasisForm PolynomialInBasis(const TCappedForm& polynomial);
 // the polynomial. Empty past the truth table.
 std::vector<TBasisForm> WriteInBases(const TAnalysisReport& report, std::uint64_t maxTerms);
 
+// Whether the form came from another than the minimal forms or the polynomial.
+bool IsFallback(TBasisSource source);
 // "по минимальной ДНФ", "по СДНФ: минимальные формы не построены", …
 std::string BasisSourceText(TBasisSource source);
 // Why a basis has no form of the function.
