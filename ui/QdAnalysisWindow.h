@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace qd {
 
+class TAnalysisBases;
 class TAnalysisSteps;
 class TTokenHighlighter;
 class TKarnaughView;
@@ -179,6 +180,7 @@ private:
   QLabel* FComparison = nullptr;
   QWidget* FComparisonSection = nullptr;
   TAnalysisSteps* FSteps = nullptr;
+  TAnalysisBases* FBases = nullptr;
 };
 
 } // namespace qd
