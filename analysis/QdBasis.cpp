@@ -66,10 +66,6 @@ TBasisForm FormInBasis(TBasis basis, const TCubes& cubes, const TNames& names,
   result.Source = clauses ? TBasisSource::MinCnf : TBasisSource::MinDnf;
   result.Form.Terms = cubes.size();
   const auto n = static_cast<std::int32_t>(names.size());
-  if (n == 0) {
-    result.Form.Exists = false;
-    return result;
-  }
   const std::uint64_t cap = std::clamp<std::uint64_t>(maxTerms, 1, MaxBasisTerms);
   const TCubes shown = InFirstUseOrder(TCubes(
       cubes.begin(),
@@ -77,6 +73,11 @@ TBasisForm FormInBasis(TBasis basis, const TCubes& cubes, const TNames& names,
   result.Form.Omitted = cubes.size() - shown.size();
   const std::int32_t anchor = shown.empty() || shown[0].Care == 0 ? 0 : FirstVariable(shown[0], n);
   const auto algebra = BasisAlgebra(basis, anchor);
+  // No variable to write a constant with; Zhegalkin's basis writes the polynomial instead.
+  if (n == 0 || !algebra) {
+    result.Form.Exists = false;
+    return result;
+  }
   const TFormula formula = NormalForm(*algebra, shown, n, clauses);
   result.Form.Text = FormulaAscii(formula, names);
   result.Size = formula->Size;
@@ -90,25 +91,22 @@ std::uint64_t Occurrences(std::string_view text, std::string_view word) {
   return count;
 }
 
-// The smaller of the minimal forms; without them the сокращённая ДНФ, and
-// without it the shorter perfect form, its first terms read off the table.
-TBasisForm FromReport(TBasis basis, const TAnalysisReport& report, std::uint64_t maxTerms) {
-  const TNames& names = report.Variables;
+// The smaller of the minimal forms (the ДНФ on a tie); none when neither was built.
+std::optional<TBasisForm> FromMinimalForms(TBasis basis, const TAnalysisReport& report,
+                                           std::uint64_t maxTerms) {
   std::optional<TBasisForm> best;
   if (report.MinDnf.Exists)
-    best = DnfInBasis(basis, report.MinDnfTerms, names, maxTerms);
+    best = DnfInBasis(basis, report.MinDnfTerms, report.Variables, maxTerms);
   if (report.MinCnf.Exists) {
-    TBasisForm cnf = CnfInBasis(basis, report.MinCnfTerms, names, maxTerms);
+    TBasisForm cnf = CnfInBasis(basis, report.MinCnfTerms, report.Variables, maxTerms);
     if (!best || cnf.Size < best->Size)
       best = std::move(cnf);
   }
-  if (best)
-    return *best;
-  if (report.ReducedDnf.Exists) {
-    TBasisForm form = DnfInBasis(basis, report.ReducedDnfTerms, names, maxTerms);
-    form.Source = TBasisSource::ReducedDnf;
-    return form;
-  }
+  return best;
+}
+
+// The shorter perfect form, its first terms read off the table.
+TBasisForm FromPerfectForm(TBasis basis, const TAnalysisReport& report, std::uint64_t maxTerms) {
   const TClassification& c = report.Classification;
   const bool byTrueRows = c.TrueRows <= c.RowCount - c.TrueRows;
   const std::uint64_t rows = byTrueRows ? c.TrueRows : c.RowCount - c.TrueRows;
@@ -119,10 +117,21 @@ TBasisForm FromReport(TBasis basis, const TAnalysisReport& report, std::uint64_t
       cubes.push_back(RowCube(row, report.Function->VariableCount));
       return cubes.size() < cap;
     });
-  TBasisForm form = FormInBasis(basis, cubes, names, cap, !byTrueRows);
+  TBasisForm form = FormInBasis(basis, cubes, report.Variables, cap, !byTrueRows);
   form.Source = byTrueRows ? TBasisSource::Sdnf : TBasisSource::Sknf;
   form.Form.Terms = rows;
   form.Form.Omitted = rows - std::min<std::uint64_t>(rows, cubes.size());
+  return form;
+}
+
+// Without minimal forms the сокращённая ДНФ, and without it a perfect form.
+TBasisForm FromReport(TBasis basis, const TAnalysisReport& report, std::uint64_t maxTerms) {
+  if (auto minimal = FromMinimalForms(basis, report, maxTerms))
+    return std::move(*minimal);
+  if (!report.ReducedDnf.Exists)
+    return FromPerfectForm(basis, report, maxTerms);
+  TBasisForm form = DnfInBasis(basis, report.ReducedDnfTerms, report.Variables, maxTerms);
+  form.Source = TBasisSource::ReducedDnf;
   return form;
 }
 

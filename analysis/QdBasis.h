@@ -45,13 +45,15 @@ struct TBasisForm {
   TBasisSource Source = TBasisSource::None;
 };
 
-// The text goes past the parser's nesting bound beyond this many terms.
+// The most terms written: a chain of implications nests a bracket deeper
+// with each term, and the text must stay well inside the parser's bound.
 inline constexpr std::uint64_t MaxBasisTerms = 2000;
 
 // A ДНФ's terms, or a КНФ's clauses (as CnfText reads them), rewritten in
-// basis, which is not Zhegalkin's: at most maxTerms (and MaxBasisTerms) of
-// them, in InFirstUseOrder, so that the text parses back with the table's
-// columns in order. No terms, or an empty one, is a constant.
+// basis: at most maxTerms (and MaxBasisTerms) of them, in InFirstUseOrder,
+// so that the text parses back with the table's columns in order. No terms,
+// or an empty one, is a constant. Zhegalkin's basis, which takes the
+// polynomial instead, gives no form.
 TBasisForm DnfInBasis(TBasis basis, const TCubes& terms, const TNames& names,
                       std::uint64_t maxTerms);
 TBasisForm CnfInBasis(TBasis basis, const TCubes& clauses, const TNames& names,

@@ -187,6 +187,8 @@ TEST(BasisForms, KnownFunctions) {
     EXPECT_EQ(form.Form.Text, c.Text) << c.Name;
     EXPECT_EQ(form.Size, c.Size) << c.Name;
   }
+  // Zhegalkin's basis is written from the polynomial, never from cubes.
+  EXPECT_FALSE(DnfInBasis(TBasis::Zhegalkin, {TCube{1, 1}}, {"a"}, 10).Form.Exists);
 }
 
 } // namespace
