@@ -112,11 +112,16 @@ TBasisForm FromPerfectForm(TBasis basis, const TAnalysisReport& report, std::uin
   const std::uint64_t rows = byTrueRows ? c.TrueRows : c.RowCount - c.TrueRows;
   const std::uint64_t cap = std::clamp<std::uint64_t>(maxTerms, 1, MaxBasisTerms);
   TCubes cubes;
-  if (report.Function)
-    ForEachPerfectTerm(*report.Function, byTrueRows, [&](std::uint64_t row) {
-      cubes.push_back(RowCube(row, report.Function->VariableCount));
-      return cubes.size() < cap;
-    });
+  if (!report.Function) { // kept no longer than the analysis: no form then
+    TBasisForm none;
+    none.Basis = basis;
+    none.Form.Exists = false;
+    return none;
+  }
+  ForEachPerfectTerm(*report.Function, byTrueRows, [&](std::uint64_t row) {
+    cubes.push_back(RowCube(row, report.Function->VariableCount));
+    return cubes.size() < cap;
+  });
   TBasisForm form = FormInBasis(basis, cubes, report.Variables, cap, !byTrueRows);
   form.Source = byTrueRows ? TBasisSource::Sdnf : TBasisSource::Sknf;
   form.Form.Terms = rows;
@@ -179,13 +184,17 @@ TBasisForm PolynomialInBasis(const TCappedForm& polynomial) {
   return result;
 }
 
+TBasisForm WriteInBasis(const TAnalysisReport& report, TBasis basis, std::uint64_t maxTerms) {
+  return basis == TBasis::Zhegalkin ? PolynomialInBasis(report.Zhegalkin)
+                                    : FromReport(basis, report, maxTerms);
+}
+
 std::vector<TBasisForm> WriteInBases(const TAnalysisReport& report, std::uint64_t maxTerms) {
   std::vector<TBasisForm> forms;
   if (!report.ByTable)
     return forms;
   for (const TBasis basis : AllBases)
-    forms.push_back(basis == TBasis::Zhegalkin ? PolynomialInBasis(report.Zhegalkin)
-                                               : FromReport(basis, report, maxTerms));
+    forms.push_back(WriteInBasis(report, basis, maxTerms));
   return forms;
 }
 

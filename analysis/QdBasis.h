@@ -66,6 +66,9 @@ TBasisForm PolynomialInBasis(const TCappedForm& polynomial);
 // ДНФ, else from the shorter of the СДНФ and СКНФ; Zhegalkin's basis from
 // the polynomial. Empty past the truth table.
 std::vector<TBasisForm> WriteInBases(const TAnalysisReport& report, std::uint64_t maxTerms);
+// One of them, for the report's table (ByTable). Once the report has let go
+// of its table, a form that would be read off it does not exist.
+TBasisForm WriteInBasis(const TAnalysisReport& report, TBasis basis, std::uint64_t maxTerms);
 
 // Whether the form came from another than the minimal forms or the polynomial.
 bool IsFallback(TBasisSource source);

@@ -22,6 +22,7 @@
 #include "FormFixture.h"
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdNumerals.h"
+#include "analysis/QdTruthVector.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
 #include "ui/QdAnalysisWindow.h"
@@ -691,6 +692,26 @@ TEST_F(AnalysisWindowTest, FormsInTheBases) {
                   .startsWith(QStringLiteral("не выражается")));
   EXPECT_FALSE(ButtonIn(section, QStringLiteral("Копировать"))->isEnabled());
   EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("zhegalkin"))->text(), QStringLiteral("1"));
+}
+
+// A form cut at the window's 200 terms is shown cut and copied whole: the
+// parity of 9 has 256 terms.
+TEST_F(AnalysisWindowTest, BasesCopyTheWholeForm) {
+  const QString parity = Joined(" xor ", 9);
+  Window.FollowText(parity, true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QWidget* section = Window.Section(QStringLiteral("В базисе"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_TRUE(section->findChild<QLabel*>(QStringLiteral("nand"))
+                  ->text()
+                  .endsWith(QStringLiteral(" … ещё 56 членов")));
+  ButtonIn(section, QStringLiteral("Копировать"))->click();
+  const TParseResult copied = ParseExpression(QGuiApplication::clipboard()->text().toStdString(),
+                                              TWithEcho::No, TSyntax::Extended);
+  ASSERT_TRUE(copied.Ok) << copied.Error;
+  const TParseResult original = ParseExpression(parity.toStdString());
+  EXPECT_EQ(ComputeTruthVector(*copied.Tree, 9)->Words,
+            ComputeTruthVector(*original.Tree, 9)->Words);
 }
 
 } // namespace

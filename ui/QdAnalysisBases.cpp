@@ -25,7 +25,8 @@ struct TAnalysisBases::TRow {
   QLabel* Formula = nullptr;
   QPushButton* Copy = nullptr;
   QToolButton* CopyAs = nullptr;
-  QString Text; // ASCII, as the engine wrote it
+  QString Text;     // ASCII, as the engine wrote it
+  bool Cut = false; // terms were left out at the window's limit
 };
 
 TAnalysisBases::TAnalysisBases(QObject* parent) : QObject(parent) {
@@ -99,6 +100,7 @@ void TAnalysisBases::Show(std::shared_ptr<const TAnalysisResult> result, TNotati
                                    : QString());
     row.Caption->setText(caption);
     row.Text = form.Form.Exists ? FromUtf8(form.Form.Text) : QString();
+    row.Cut = form.Form.Omitted > 0;
     QString shownText = form.Form.Exists ? FromUtf8(InNotation(form.Form.Text, notation))
                                          : FromUtf8(BasisCannotWrite);
     if (form.Form.Omitted > 0)
@@ -109,8 +111,16 @@ void TAnalysisBases::Show(std::shared_ptr<const TAnalysisResult> result, TNotati
   }
 }
 
+// A form cut at the window's limit is written again with as many terms as
+// a basis's text takes.
 void TAnalysisBases::Copy(const TRow& row, TNotation notation) const {
-  QGuiApplication::clipboard()->setText(FromUtf8(InNotation(row.Text.toStdString(), notation)));
+  std::string text = row.Text.toStdString();
+  if (row.Cut && FResult && FResult->Report) {
+    const TBasisForm whole = WriteInBasis(*FResult->Report, row.Basis, MaxBasisTerms);
+    if (whole.Form.Exists)
+      text = whole.Form.Text;
+  }
+  QGuiApplication::clipboard()->setText(FromUtf8(InNotation(text, notation)));
 }
 
 } // namespace qd
