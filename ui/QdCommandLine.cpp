@@ -217,6 +217,15 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
   return Finish(0);
 }
 
+// What a script should know of a basis's formula, on standard error.
+void NoteBasisForm(const TBasisForm& form) {
+  if (IsFallback(form.Source))
+    Error("формула записана " + BasisSourceText(form.Source));
+  if (form.Form.Omitted > 0)
+    Error("записаны первые " + TermCount(form.Form.Terms - form.Form.Omitted) + " из " +
+          Grouped(form.Form.Terms) + "; формула неполна");
+}
+
 // The formula alone on standard output; what it was written from, when not
 // the minimal forms, and terms left out go to standard error.
 int Basis(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms,
@@ -240,11 +249,7 @@ int Basis(const QCommandLineParser& parser, const QString& argument, std::uint64
     Error(std::string(BasisTitle(*basis)) + ": " + BasisCannotWrite);
     return 1;
   }
-  if (IsFallback(form.Source))
-    Error("формула записана " + BasisSourceText(form.Source));
-  if (form.Form.Omitted > 0)
-    Error("записаны первые " + TermCount(form.Form.Terms - form.Form.Omitted) + " из " +
-          Grouped(form.Form.Terms) + "; формула неполна");
+  NoteBasisForm(form);
   Write(InNotation(form.Form.Text, notation) + "\n");
   return Finish(0);
 }
