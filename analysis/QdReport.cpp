@@ -175,6 +175,7 @@ std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& na
   if (!AddForms(report, *f, options, progress) || !AddMinimalForms(report, *f, options, progress))
     return std::nullopt;
   report.Function = std::make_shared<const TTruthVector>(std::move(*f));
+  report.Bases = WriteInBases(report, options.MaxTerms);
   return report;
 }
 
@@ -192,6 +193,7 @@ std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TN
       !AddMinimalForms(report, values, options, progress))
     return std::nullopt;
   report.Function = std::make_shared<const TTruthVector>(std::move(values));
+  report.Bases = WriteInBases(report, options.MaxTerms);
   return report;
 }
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/QdBasis.h"
 #include "analysis/QdClassify.h"
 #include "analysis/QdFunctionValues.h"
 #include "analysis/QdNormalForms.h"
@@ -64,6 +65,8 @@ struct TAnalysisReport {
   // some: everything but the minimal forms reads them as 0; the minimal
   // forms choose each freely.
   std::shared_ptr<const TTruthVector> Undefined;
+  // The function in each basis (WriteInBases), with MaxTerms terms.
+  std::vector<TBasisForm> Bases;
 };
 
 // Empty when stopped.

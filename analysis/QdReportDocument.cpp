@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/QdReportDocument.h"
 
+#include "analysis/QdBasis.h"
 #include "analysis/QdDocumentBlocks.h"
 #include "analysis/QdGluingSteps.h"
 #include "analysis/QdKarnaughLayout.h"
@@ -59,6 +60,19 @@ void AddForms(TBlocks& blocks, const TAnalysisReport& report, const TReportSourc
     if (f.Omitted > 0)
       Add(blocks, TBlock::TKind::Paragraph,
           "… ещё " + TermCount(f.Omitted) + ": здесь показаны первые " + TermCount(f.Terms));
+  }
+}
+
+void AddBases(TBlocks& blocks, const TAnalysisReport& report, const TReportSource& source) {
+  if (report.Bases.empty())
+    return;
+  Add(blocks, TBlock::TKind::Section, "В базисе");
+  for (const TBasisForm& basis : report.Bases) {
+    Add(blocks, TBlock::TKind::Paragraph, BasisHeading(basis) + ":");
+    Add(blocks, basis.Form.Exists ? TBlock::TKind::Formula : TBlock::TKind::Paragraph,
+        basis.Form.Exists ? Printed(source, basis.Form.Text) : std::string(BasisCannotWrite));
+    if (basis.Form.Omitted > 0)
+      Add(blocks, TBlock::TKind::Paragraph, "… ещё " + TermCount(basis.Form.Omitted));
   }
 }
 
@@ -211,6 +225,7 @@ TBlocks Blocks(const TAnalysisReport& report, const TReportSource& source) {
   AddHeader(blocks, report, source);
   if (report.ByTable) {
     AddForms(blocks, report, source);
+    AddBases(blocks, report, source);
     AddPost(blocks, report, source);
     AddSteps(blocks, report, source);
     AddKarnaugh(blocks, report);

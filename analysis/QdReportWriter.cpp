@@ -112,7 +112,35 @@ std::string JsonNames(const TNames& names) {
   return text + "]";
 }
 
+// "  штрих Шеффера ↑ (2 операции): a nand (b nand b)", a line a basis.
+std::string BasisLines(const TAnalysisReport& report) {
+  if (report.Bases.empty())
+    return {};
+  std::string text = "В базисе:\n";
+  for (const TBasisForm& basis : report.Bases)
+    text += FormLine("  " + BasisHeading(basis), basis.Form, BasisCannotWrite);
+  return text;
+}
+
+std::string BasesJson(const TAnalysisReport& report) {
+  if (report.Bases.empty())
+    return "null";
+  std::string json = "{";
+  for (const TBasisForm& basis : report.Bases)
+    json += (json.size() > 1 ? ", " : "") + JsonString(std::string(BasisKey(basis.Basis))) + ": " +
+            JsonForm(basis.Form);
+  return json + "}";
+}
+
 } // namespace
+
+std::string BasisHeading(const TBasisForm& basis) {
+  std::string title(BasisTitle(basis.Basis));
+  if (basis.Form.Exists)
+    title += " (" + CountText(basis.Size, "операция", "операции", "операций") +
+             (IsFallback(basis.Source) ? ", " + BasisSourceText(basis.Source) : "") + ")";
+  return title;
+}
 
 std::string TermCount(std::uint64_t count) { return CountText(count, "член", "члена", "членов"); }
 
@@ -189,7 +217,7 @@ std::string ReportText(const TAnalysisReport& report) {
       text += "  " + m.Witness;
     text += "\n";
   }
-  return text;
+  return text + BasisLines(report);
 }
 
 std::string ReportJson(const TAnalysisReport& report) {
@@ -203,7 +231,8 @@ std::string ReportJson(const TAnalysisReport& report) {
             "\"min_cnf\": null, \"min_exact\": false, \"zhegalkin\": null, \"post\": null, "
             "\"method\": \"sat\", \"example_true\": " +
             JsonAssignment(sat.TrueExample, names) +
-            ", \"example_false\": " + JsonAssignment(sat.FalseExample, names) + "}\n";
+            ", \"example_false\": " + JsonAssignment(sat.FalseExample, names) +
+            ", \"bases\": null}\n";
     return json;
   }
   const TClassification& c = report.Classification;
@@ -238,7 +267,8 @@ std::string ReportJson(const TAnalysisReport& report) {
           ", \"reduced_dnf\": " + std::to_string(report.ReducedDnf.Omitted) +
           ", \"min_dnf\": " + std::to_string(report.MinDnf.Omitted) +
           ", \"min_cnf\": " + std::to_string(report.MinCnf.Omitted) +
-          ", \"zhegalkin\": " + std::to_string(report.Zhegalkin.Omitted) + "}}\n";
+          ", \"zhegalkin\": " + std::to_string(report.Zhegalkin.Omitted) +
+          "}, \"bases\": " + BasesJson(report) + "}\n";
   return json;
 }
 

@@ -27,6 +27,8 @@ struct TReportForm {
   std::string Missing;
 };
 std::vector<TReportForm> ReportForms(const TAnalysisReport& report);
+// A basis's title with its size and, when not from the minimal form, its source.
+std::string BasisHeading(const TBasisForm& basis);
 std::string ReportJson(const TAnalysisReport& report);
 
 // Pieces the analysis window says the same way: "ещё 24 члена", and why the

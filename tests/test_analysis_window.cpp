@@ -26,6 +26,7 @@
 #include "FormFixture.h"
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdNumerals.h"
+#include "analysis/QdTruthVector.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
 #include "ui/QdAnalysisWindow.h"
@@ -697,6 +698,69 @@ TEST_F(AnalysisWindowTest, FormsInTheChosenNotation) {
   Window.SetNotation(TNotation::Ascii);
   EXPECT_EQ(Window.NotationChoice()->currentIndex(), 0);
   EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("!a & b | c"));
+}
+
+// "В базисе" shows the six forms with their sizes in the window's notation,
+// each copied as shown or as asked; a constant of no variables has no form
+// in a basis without constants, and nothing to copy.
+TEST_F(AnalysisWindowTest, FormsInTheBases) {
+  Window.FollowText(QStringLiteral("a -> b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QWidget* section = Window.Section(QStringLiteral("В базисе"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_TRUE(section->isVisible());
+  const std::pair<const char*, const char*> forms[] = {
+      {"nand", "a nand (b nand b)"},      {"nor", "((a nor a) nor b) nor ((a nor a) nor b)"},
+      {"and-not", "!(a & !b)"},           {"or-not", "!a | b"},
+      {"zhegalkin", "1 xor a xor a & b"}, {"imp-not", "a -> b"}};
+  for (const auto& [key, text] : forms) {
+    const auto* label = section->findChild<QLabel*>(QString::fromLatin1(key));
+    ASSERT_NE(label, nullptr) << key;
+    EXPECT_EQ(label->text(), QString::fromLatin1(text)) << key;
+  }
+  EXPECT_NE(LabelWith(*section, QStringLiteral("штрих Шеффера ↑ — 2 операции")), nullptr);
+  EXPECT_NE(LabelWith(*section, QStringLiteral("→ и ¬ — 1 операция")), nullptr);
+  Window.SetNotation(TNotation::Unicode);
+  EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("nand"))->text(),
+            QStringLiteral("a ↑ (b ↑ b)"));
+  ButtonIn(section, QStringLiteral("Копировать"))->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a ↑ (b ↑ b)"));
+  QList<QToolButton*> copyAs;
+  for (QToolButton* button : section->findChildren<QToolButton*>())
+    if (button->text() == QStringLiteral("Копировать как"))
+      copyAs << button;
+  ASSERT_EQ(copyAs.size(), 6);
+  copyAs.at(1)->menu()->actions().at(0)->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("((a nor a) nor b) nor ((a nor a) nor b)"));
+  Window.SetNotation(TNotation::Ascii);
+  Window.FollowText(QStringLiteral("1"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  EXPECT_TRUE(section->findChild<QLabel*>(QStringLiteral("nand"))
+                  ->text()
+                  .startsWith(QStringLiteral("не выражается")));
+  EXPECT_FALSE(ButtonIn(section, QStringLiteral("Копировать"))->isEnabled());
+  EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("zhegalkin"))->text(), QStringLiteral("1"));
+}
+
+// A form cut at the window's 200 terms is shown cut and copied whole: the
+// parity of 9 has 256 terms.
+TEST_F(AnalysisWindowTest, BasesCopyTheWholeForm) {
+  const QString parity = Joined(" xor ", 9);
+  Window.FollowText(parity, true);
+  ASSERT_TRUE(WaitForResult(Window));
+  QWidget* section = Window.Section(QStringLiteral("В базисе"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_TRUE(section->findChild<QLabel*>(QStringLiteral("nand"))
+                  ->text()
+                  .endsWith(QStringLiteral(" … ещё 56 членов")));
+  ButtonIn(section, QStringLiteral("Копировать"))->click();
+  const TParseResult copied = ParseExpression(QGuiApplication::clipboard()->text().toStdString(),
+                                              TWithEcho::No, TSyntax::Extended);
+  ASSERT_TRUE(copied.Ok) << copied.Error;
+  const TParseResult original = ParseExpression(parity.toStdString());
+  EXPECT_EQ(ComputeTruthVector(*copied.Tree, 9)->Words,
+            ComputeTruthVector(*original.Tree, 9)->Words);
 }
 
 } // namespace

@@ -51,7 +51,10 @@ TEST(CommandLine, AnalyzeJson) {
             "00 → 1, 10 → 0\", \"L\": \"не линейна: в полиноме Жегалкина есть a & b\"}, "
             "\"method\": \"table\", \"example_true\": {\"a\": 0, \"b\": 0}, \"example_false\": "
             "{\"a\": 1, \"b\": 0}, \"omitted_terms\": {\"sdnf\": 0, \"sknf\": 0, \"reduced_dnf\": "
-            "0, \"min_dnf\": 0, \"min_cnf\": 0, \"zhegalkin\": 0}}\n");
+            "0, \"min_dnf\": 0, \"min_cnf\": 0, \"zhegalkin\": 0}, \"bases\": {\"nand\": "
+            "\"a nand (b nand b)\", \"nor\": \"((a nor a) nor b) nor ((a nor a) nor b)\", "
+            "\"and-not\": \"!(a & !b)\", \"or-not\": \"!a | b\", \"zhegalkin\": \"1 xor a xor "
+            "a & b\", \"imp-not\": \"a -> b\"}}\n");
 }
 
 TEST(CommandLine, AnalyzeTextAndConstants) {
@@ -98,6 +101,59 @@ TEST(CommandLine, BeyondTheTableAnalyzesBySolver) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Out.find("\"class\": \"contingent\""), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\"method\": \"sat\""), std::string::npos);
+}
+
+// --basis prints the formula alone; the function may come by its values,
+// and the formula in another notation.
+TEST(CommandLine, FunctionInABasis) {
+  const struct {
+    const char* Arguments;
+    int Status;
+    const char* Out;
+  } cases[] = {
+      {"--basis nand \"a & b | !a & c | b & c\"", 0, "(a nand b) nand ((a nand a) nand c)\n"},
+      {"--basis imp-not \"a | b | c\"", 0, "!a -> (!b -> c)\n"},
+      {"--basis or-not --vector 0001", 0, "!(!a | !b)\n"},
+      {"--basis nor --vector 0110 --names p,q --notation unicode", 0,
+       "(p ↓ q) ↓ ((p ↓ p) ↓ (q ↓ q))\n"},
+      {"--basis and-not --extended \"x1 -> x2\" --notation latex", 0,
+       "\\neg (x_1 \\land \\neg x_2)\n"},
+      {"--basis zhegalkin \"a & !a\"", 0, "1 xor 1\n"},
+      {"--basis nand \"b | !b\"", 0, "b nand (b nand b)\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Quendle(c.Arguments);
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+    EXPECT_EQ(run.Out, c.Out) << c.Arguments;
+  }
+}
+
+TEST(CommandLine, BasisErrors) {
+  const struct {
+    const char* Arguments;
+    int Status;
+    const char* Message;
+  } cases[] = {
+      {"--basis xor a", 2,
+       "неизвестный базис: xor (nand, nor, and-not, or-not, zhegalkin, imp-not)\n"},
+      {"--basis nand \"a &\"", 2, "ошибка в выражении (символ 4): Ожидается операнд\n"},
+      {"--basis nand --vector 012", 2, "ошибка в --vector"},
+      {"--basis nand 1", 1, "штрих Шеффера ↑: не выражается: у функции нет переменных"},
+      {"--basis nand", 2, "ожидается одно выражение"},
+      {"--basis nand a --analyze", 2, "укажите ровно один из параметров"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Quendle(c.Arguments, true);
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+    EXPECT_NE(run.Out.find(c.Message), std::string::npos) << c.Arguments << ": " << run.Out;
+  }
+  // A formula cut at --max-terms says so on standard error only.
+  const TRun capped = Quendle("--basis and-not \"a xor b xor c\" --max-terms 2");
+  EXPECT_EQ(capped.Status, 0);
+  EXPECT_EQ(capped.Out, "!(!a & !b & !c) & !(!a & b & c)\n");
+  EXPECT_NE(Quendle("--basis and-not \"a xor b xor c\" --max-terms 2", true)
+                .Out.find("записаны первые 2 члена из 4; формула неполна"),
+            std::string::npos);
 }
 
 TEST(CommandLine, EquivExitCodesAndCounterexample) {
@@ -409,7 +465,7 @@ TEST(CommandLine, ValuesErrorsAndUsage) {
        "ошибка в --names (символы 4–6): Имя x1 названо дважды"},
       {"--table --vector 105", "Номер функции 105 задаётся вместе с числом переменных n"},
       {"--table --vector 0110 a", "--vector задаёт функцию вместо выражения"},
-      {"--equiv --vector 0110 a b", "--vector работает с --table и --analyze"},
+      {"--equiv --vector 0110 a b", "--vector работает с --table, --analyze и --basis"},
       {"--table a --names a", "--names задаёт имена для --vector"},
       {"--complete", "--complete ждёт хотя бы одну функцию"},
       {"--complete a 01-1", "ошибка в функции 2 (символ 3): В системе у функции не может быть"},

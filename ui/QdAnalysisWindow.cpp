@@ -31,6 +31,7 @@
 #include "analysis/QdReportWriter.h"
 #include "document/QdDocument.h"
 #include "parser/QdParser.h"
+#include "ui/QdAnalysisBases.h"
 #include "ui/QdAnalysisSteps.h"
 #include "ui/QdApplication.h"
 #include "ui/QdHighlighter.h"
@@ -152,6 +153,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   AddFormSection(QStringLiteral("Минимальная ДНФ")).Kind = TFormKind::MinDnf;
   AddFormSection(QStringLiteral("Минимальная КНФ")).Kind = TFormKind::MinCnf;
   AddFormSection(QStringLiteral("Полином Жегалкина")).Kind = TFormKind::Zhegalkin;
+  FBases = new TAnalysisBases(this);
+  FBases->AddSection(
+      [this](const QString& title, QWidget* content) { return AddSection(title, content); });
   AddSection(QStringLiteral("Классы Поста"), BuildPost());
   FSteps = new TAnalysisSteps(this);
   FSteps->AddSections(
@@ -590,6 +594,7 @@ void TAnalysisWindow::FillSections(const TAnalysisResult& r) {
     return;
   }
   FSteps->Show(FResult);
+  FBases->Show(FResult, FNotation);
   const TAnalysisReport& report = *r.Report;
   const TNames& names = r.Names;
   const bool table = report.ByTable;

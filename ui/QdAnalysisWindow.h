@@ -30,6 +30,7 @@ class QVBoxLayout;
 
 namespace qd {
 
+class TAnalysisBases;
 class TAnalysisSteps;
 class TTokenHighlighter;
 class TKarnaughView;
@@ -187,6 +188,7 @@ private:
   QWidget* FComparisonSection = nullptr;
   TAnalysisSteps* FSteps = nullptr;
   QPushButton* FSaveReport = nullptr;
+  TAnalysisBases* FBases = nullptr;
 };
 
 } // namespace qd

@@ -16,8 +16,10 @@
 #include <iterator>
 #include <optional>
 
+#include "analysis/QdBasis.h"
 #include "analysis/QdCompleteness.h"
 #include "analysis/QdEquivalence.h"
+#include "analysis/QdNumerals.h"
 #include "analysis/QdReport.h"
 #include "analysis/QdReportDocument.h"
 #include "analysis/QdReportWriter.h"
@@ -188,6 +190,26 @@ void WriteFormsIn(TAnalysisReport& report, TNotation notation) {
   for (TPostMembership& m : report.Post)
     m.Witness =
         WitnessPrinted(m, [notation](std::string_view f) { return InNotation(f, notation); });
+  for (TBasisForm& basis : report.Bases)
+    basis.Form.Text = InNotation(basis.Form.Text, notation);
+}
+
+// The analysis of EXPR or of --vector; none when they do not read (the
+// error is written).
+std::optional<TAnalysisReport> AnalyzeArgument(const QCommandLineParser& parser,
+                                               const QString& argument, std::uint64_t maxTerms) {
+  TReportOptions options;
+  options.MaxTerms = maxTerms;
+  if (parser.isSet("vector")) {
+    const auto values = ValuesArgument(parser);
+    if (!values)
+      return std::nullopt;
+    return AnalyzeValues(values->Function, values->Names, options);
+  }
+  const auto formula = Parse(parser, argument, "в выражении");
+  if (!formula)
+    return std::nullopt;
+  return qd::Analyze(*formula->Tree, formula->Names, options);
 }
 
 // The formula or the values as given; formulas in the notation asked for,
@@ -227,20 +249,9 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
             TNotation notation) {
   if (!AnalyzeFormatKnown(parser))
     return ExitUsage;
-  TReportOptions options;
-  options.MaxTerms = maxTerms;
-  std::optional<TAnalysisReport> report;
-  if (parser.isSet("vector")) {
-    const auto values = ValuesArgument(parser);
-    if (!values)
-      return ExitUsage;
-    report = AnalyzeValues(values->Function, values->Names, options);
-  } else {
-    const auto formula = Parse(parser, argument, "в выражении");
-    if (!formula)
-      return ExitUsage;
-    report = qd::Analyze(*formula->Tree, formula->Names, options);
-  }
+  std::optional<TAnalysisReport> report = AnalyzeArgument(parser, argument, maxTerms);
+  if (!report)
+    return ExitUsage;
   if (const auto document = ReportFormatByName(parser.value("format").toStdString()))
     return WriteReportDocument(*report, ReportSourceOf(parser, argument, notation, *document),
                                *document);
@@ -254,6 +265,43 @@ int Analyze(const QCommandLineParser& parser, const QString& argument, std::uint
   if (parser.isSet("steps"))
     output = json ? WithStepsJson(std::move(output), *report) : output + steps;
   Write(output);
+  return Finish(0);
+}
+
+// What a script should know of a basis's formula, on standard error.
+void NoteBasisForm(const TBasisForm& form) {
+  if (IsFallback(form.Source))
+    Error("формула записана " + BasisSourceText(form.Source));
+  if (form.Form.Omitted > 0)
+    Error("записаны первые " + TermCount(form.Form.Terms - form.Form.Omitted) + " из " +
+          Grouped(form.Form.Terms) + "; формула неполна");
+}
+
+// The formula alone on standard output; what it was written from, when not
+// the minimal forms, and terms left out go to standard error.
+int Basis(const QCommandLineParser& parser, const QString& argument, std::uint64_t maxTerms,
+          TNotation notation) {
+  const std::string key = parser.value("basis").toStdString();
+  const auto basis = BasisByKey(key);
+  if (!basis) {
+    Error("неизвестный базис: " + key + " (" + BasisKeys() + ")");
+    return ExitUsage;
+  }
+  const std::optional<TAnalysisReport> report = AnalyzeArgument(parser, argument, maxTerms);
+  if (!report)
+    return ExitUsage;
+  if (!report->ByTable) {
+    Error("в базисе функция записывается не более чем для " + std::to_string(MaxTableVariables) +
+          " переменных, а в выражении их " + std::to_string(report->Variables.size()));
+    return ExitUsage;
+  }
+  const TBasisForm& form = report->Bases[static_cast<std::size_t>(*basis)];
+  if (!form.Form.Exists) {
+    Error(std::string(BasisTitle(*basis)) + ": " + BasisCannotWrite);
+    return 1;
+  }
+  NoteBasisForm(form);
+  Write(InNotation(form.Form.Text, notation) + "\n");
   return Finish(0);
 }
 
@@ -340,8 +388,9 @@ int Picture(const QCommandLineParser& parser, const QString& argument) {
 
 // --vector only with --table and --analyze, --names only with --vector; 0 when so.
 int CheckValuesUsage(const QCommandLineParser& parser) {
-  if (parser.isSet("vector") && !parser.isSet("table") && !parser.isSet("analyze")) {
-    Error("--vector работает с --table и --analyze");
+  if (parser.isSet("vector") && !parser.isSet("table") && !parser.isSet("analyze") &&
+      !parser.isSet("basis")) {
+    Error("--vector работает с --table, --analyze и --basis");
     return ExitUsage;
   }
   if (parser.isSet("names") && !parser.isSet("vector")) {
@@ -458,6 +507,11 @@ int RunCommandLine(int argc, char* argv[]) {
        QStringLiteral("notation"), QStringLiteral("ascii")},
       {"extended", QStringLiteral("Расширенная запись: индексы (x1, x_12), знаки ¬ ∧ ∨ ⊕ → ↔, "
                                   "штрих Шеффера (↑, nand) и стрелка Пирса (↓, nor).")},
+      {"basis",
+       QStringLiteral("Функция EXPR в базисе: nand (штрих Шеффера), nor (стрелка Пирса), and-not "
+                      "(¬ и ∧), or-not (¬ и ∨), zhegalkin (⊕, ∧, 1) или imp-not (→ и ¬); "
+                      "печатается одна формула, по минимальной ДНФ или КНФ."),
+       QStringLiteral("basis")},
       {"max-terms",
        QStringLiteral("Наибольшее число членов в каждой выводимой формуле (по умолчанию 1000)."),
        QStringLiteral("n"), QStringLiteral("1000")},
@@ -482,10 +536,11 @@ int RunCommandLine(int argc, char* argv[]) {
   }
   const int modes = int{parser.isSet("table")} + int{parser.isSet("analyze")} +
                     int{parser.isSet("equiv")} + int{parser.isSet("picture")} +
-                    int{parser.isSet("complete")} + int{parser.isSet("check-proof")};
+                    int{parser.isSet("complete")} + int{parser.isSet("check-proof")} +
+                    int{parser.isSet("basis")};
   if (modes != 1) {
     Error("укажите ровно один из параметров --table, --analyze, --equiv, --picture, --complete, "
-          "--check-proof (справка: --help)");
+          "--check-proof, --basis (справка: --help)");
     return ExitUsage;
   }
   if (const int usage = CheckValuesUsage(parser); usage != 0)
@@ -531,6 +586,8 @@ int RunCommandLine(int argc, char* argv[]) {
     return Analyze(parser, arguments.value(0), maxTerms, *notation);
   if (parser.isSet("picture"))
     return Picture(parser, arguments[0]);
+  if (parser.isSet("basis"))
+    return Basis(parser, arguments.value(0), maxTerms, *notation);
   return Equiv(parser, arguments[0], arguments[1]);
 }
 
