@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <utility>
@@ -567,16 +566,22 @@ TEST(CommandLine, ManualExamplesAreWhatTheProgramAnswers) {
         text.replace(at, std::string_view(entity).size(), c);
     return text;
   };
-  static const std::regex Example(
-      R"re(<code data-args="([^"]*)" data-line="([^"]*)">([^<]*)</code>)re");
+  // Read by hand: std::regex trips a false uninitialised warning of GCC 12 under -O2.
+  const std::string open = "<code data-args=\"", line = "\" data-line=\"", close = "\">";
   int examples = 0;
-  for (auto it = std::sregex_iterator(manual.begin(), manual.end(), Example);
-       it != std::sregex_iterator(); ++it, ++examples) {
-    const std::string args = unescaped((*it)[1]);
-    const std::string line = unescaped((*it)[2]) + unescaped((*it)[3]) + "\n";
+  for (std::size_t at = manual.find(open); at != std::string::npos;
+       at = manual.find(open, at + 1), ++examples) {
+    const std::size_t argsEnd = manual.find(line, at);
+    const std::size_t lineEnd = manual.find(close, argsEnd);
+    const std::size_t answerEnd = manual.find("</code>", lineEnd);
+    ASSERT_NE(answerEnd, std::string::npos) << manual.substr(at, 200);
+    const std::string args = unescaped(manual.substr(at + open.size(), argsEnd - at - open.size()));
+    const std::string expected =
+        unescaped(manual.substr(argsEnd + line.size(), lineEnd - argsEnd - line.size())) +
+        unescaped(manual.substr(lineEnd + close.size(), answerEnd - lineEnd - close.size())) + "\n";
     const TRun run = Quendle(args);
-    EXPECT_NE(run.Out.find(line), std::string::npos)
-        << "quendle " << args << "\nexpected: " << line << "got:\n"
+    EXPECT_NE(run.Out.find(expected), std::string::npos)
+        << "quendle " << args << "\nexpected: " << expected << "got:\n"
         << run.Out;
   }
   EXPECT_GT(examples, 0) << "no checked example found in " << QD_MANUAL;
