@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/QdJson.h"
+#include "analysis/QdMarkup.h"
 
 namespace qd {
 
@@ -66,16 +67,6 @@ std::string LatexField(std::string_view text) {
   return escaped;
 }
 
-std::string HtmlField(std::string_view text) {
-  std::string escaped;
-  for (const char c : text)
-    escaped += c == '&'   ? std::string("&amp;")
-               : c == '<' ? std::string("&lt;")
-               : c == '>' ? std::string("&gt;")
-                          : std::string(1, c);
-  return escaped;
-}
-
 std::string MarkdownField(std::string_view text) {
   std::string escaped;
   for (const char c : text)
@@ -90,7 +81,7 @@ std::string HeaderCell(std::string_view text, TTableFormat format, bool formula)
   case TTableFormat::Latex:
     return formula ? "\\texttt{" + LatexField(text) + "}" : LatexField(text);
   case TTableFormat::Html:
-    return HtmlField(text);
+    return HtmlText(text);
   case TTableFormat::Markdown:
     return MarkdownField(text);
   default:
