@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/QdTruthVector.h"
+#include "core/QdBinding.h"
 
 namespace qd {
 
@@ -15,27 +16,11 @@ constexpr std::uint8_t OpNot = LastBinaryOperator + 1;
 constexpr std::uint8_t OpVariable = OpNot + 1;
 constexpr std::uint8_t OpConstant = OpNot + 2;
 
-// Binding strength in the extended notation, the larger tighter: the
-// printer's own levels, so a column reads as the printed formula does.
-enum TLevel : std::uint8_t { lvEqu, lvImp, lvStroke, lvOr, lvAnd, lvNot };
-
+// The printer's levels, so a column reads as the printed formula does;
+// negation, variables and constants bind tightest.
+using TLevel = TBindingLevel;
 constexpr TLevel LevelOf(std::uint8_t op) {
-  switch (op) {
-  case boOr:
-  case boXor:
-    return lvOr;
-  case boAnd:
-    return lvAnd;
-  case boEqu:
-    return lvEqu;
-  case boImp:
-    return lvImp;
-  case boNand:
-  case boNor:
-    return lvStroke;
-  default:
-    return lvNot;
-  }
+  return op <= LastBinaryOperator ? BindingLevel(static_cast<TBinaryOperator>(op)) : lvNot;
 }
 
 // A node's kind and operands, read without walking below it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/QdBinding.h"
 #include "parser/QdParser.h"
 
 namespace qd {
@@ -136,32 +137,11 @@ std::string InNotation(std::string_view formula, TNotation notation) {
 
 namespace {
 
-// Binding strength in the extended notation: the larger binds tighter.
-enum TLevel : std::uint8_t { lvEqu, lvImp, lvStroke, lvOr, lvAnd, lvNot };
-
-constexpr TLevel LevelOf(TBinaryOperator op) {
-  switch (op) {
-  case boOr:
-  case boXor:
-    return lvOr;
-  case boAnd:
-    return lvAnd;
-  case boEqu:
-    return lvEqu;
-  case boImp:
-    return lvImp;
-  case boNand:
-  case boNor:
-    return lvStroke;
-  }
-  return lvEqu;
-}
-
 // A node's own level, read without walking below it.
 class TLevelProbe final : public TExpressionVisitor {
 public:
-  TLevel Level = lvNot;
-  void VisitBinary(const TBinaryExpression& node) override { Level = LevelOf(node.Operator); }
+  TBindingLevel Level = lvNot;
+  void VisitBinary(const TBinaryExpression& node) override { Level = BindingLevel(node.Operator); }
   void VisitUnary(const TUnaryExpression&) override { Level = lvNot; }
   void VisitConstant(const TConstantExpression&) override { Level = lvNot; }
   void VisitVariable(const TVariableExpression&) override { Level = lvNot; }
@@ -175,12 +155,12 @@ public:
   QD_DEEP_RECURSION void VisitBinary(const TBinaryExpression& node) override {
     static constexpr std::array<std::string_view, 7> Symbols = {" | ",  " & ",    " xor ", " = ",
                                                                 " -> ", " nand ", " nor "};
-    const TLevel level = LevelOf(node.Operator);
+    const TBindingLevel level = BindingLevel(node.Operator);
     // And, or and xor chain to the left; the other levels do not chain.
     const bool chains = level == lvOr || level == lvAnd;
-    Operand(node.Left.get(), chains ? level : static_cast<TLevel>(level + 1));
+    Operand(node.Left.get(), chains ? level : static_cast<TBindingLevel>(level + 1));
     Text += node.Operator <= LastBinaryOperator ? Symbols[node.Operator] : " | ";
-    Operand(node.Right.get(), static_cast<TLevel>(level + 1));
+    Operand(node.Right.get(), static_cast<TBindingLevel>(level + 1));
   }
   QD_DEEP_RECURSION void VisitUnary(const TUnaryExpression& node) override {
     Text += '!';
@@ -194,7 +174,7 @@ public:
 
 private:
   // An operand binding looser than least goes in brackets; none is false.
-  QD_DEEP_RECURSION void Operand(const TExpression* node, TLevel least) {
+  QD_DEEP_RECURSION void Operand(const TExpression* node, TBindingLevel least) {
     if (node == nullptr) {
       Text += '0';
       return;
