@@ -134,33 +134,41 @@ QD_DEEP_RECURSION TTermPtr RawTerm(const TExpression& tree, std::span<const std:
   return builder.Result;
 }
 
-QD_DEEP_RECURSION TTermPtr FlatTerm(const TTermPtr& term) {
+namespace {
+
+// The term with each operand rewritten by self, joined again by join; a
+// leaf as it is.
+template <typename TJoin>
+QD_DEEP_RECURSION TTermPtr Rebuilt(const TTermPtr& term, TTermPtr (*self)(const TTermPtr&),
+                                   TJoin join) {
   if (term->Args.empty())
     return term;
   TTermList args;
   for (const TTermPtr& arg : term->Args)
-    args.push_back(FlatTerm(arg));
-  return term->Kind == TTermKind::Not ? Negation(args[0]) : FlatOp(term->Kind, std::move(args));
+    args.push_back(self(arg));
+  return join(term->Kind, std::move(args));
+}
+
+} // namespace
+
+QD_DEEP_RECURSION TTermPtr FlatTerm(const TTermPtr& term) {
+  return Rebuilt(term, FlatTerm, [](TTermKind kind, TTermList args) {
+    return kind == TTermKind::Not ? Negation(args[0]) : FlatOp(kind, std::move(args));
+  });
 }
 
 QD_DEEP_RECURSION TTermPtr CanonicalTerm(const TTermPtr& term) {
-  if (term->Args.empty())
-    return term;
-  TTermList args;
-  for (const TTermPtr& arg : term->Args)
-    args.push_back(CanonicalTerm(arg));
-  return term->Kind == TTermKind::Not ? Negation(args[0]) : Op(term->Kind, std::move(args));
+  return Rebuilt(term, CanonicalTerm, [](TTermKind kind, TTermList args) {
+    return kind == TTermKind::Not ? Negation(args[0]) : Op(kind, std::move(args));
+  });
 }
 
 QD_DEEP_RECURSION TTermPtr SortedRawTerm(const TTermPtr& term) {
-  if (term->Args.empty())
-    return term;
-  TTermList args;
-  for (const TTermPtr& arg : term->Args)
-    args.push_back(SortedRawTerm(arg));
-  if (IsCommutative(term->Kind))
-    Sort(args);
-  return Make(term->Kind, 0, std::move(args));
+  return Rebuilt(term, SortedRawTerm, [](TTermKind kind, TTermList args) {
+    if (IsCommutative(kind))
+      Sort(args);
+    return Make(kind, 0, std::move(args));
+  });
 }
 
 QD_DEEP_RECURSION int CompareTerms(const TTerm& a, const TTerm& b) {
