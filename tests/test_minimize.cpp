@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ParseValid.h"
+#include "RandomFunction.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdRowCover.h"
 
@@ -25,16 +26,6 @@ TNames NamesOf(std::int32_t count) {
     names.push_back(
         std::string(static_cast<std::size_t>(i / 26 + 1), static_cast<char>('a' + i % 26)));
   return names;
-}
-
-// About density of the rows true.
-TTruthVector RandomFunction(std::int32_t variables, std::uint64_t seed, double density) {
-  std::mt19937_64 random(seed);
-  std::bernoulli_distribution bit(density);
-  TTruthVector f(variables);
-  for (std::uint64_t row = 0; row < f.RowCount(); ++row)
-    f.SetRow(row, bit(random));
-  return f;
 }
 
 // The table of a text over given columns: its variables are looked up in names.
@@ -109,15 +100,6 @@ std::int32_t Literals(const TCubes& cubes) {
 bool Sorted(const TCubes& cubes) {
   return std::is_sorted(cubes.begin(), cubes.end(), CubeListOrder);
 }
-
-struct TRandomCase {
-  const char* Name;
-  std::int32_t Variables;
-  std::uint64_t Seed;
-  double Density;
-};
-
-void PrintTo(const TRandomCase& c, std::ostream* os) { *os << c.Name; }
 
 class MinimizeRandom : public testing::TestWithParam<TRandomCase> {
 protected:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RandomFunction.h"
 #include "analysis/QdGluingSteps.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdNormalForms.h"
@@ -27,15 +28,6 @@ TNames NamesOf(std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i)
     names.push_back(std::string(1, static_cast<char>('a' + i)));
   return names;
-}
-
-TTruthVector RandomFunction(std::int32_t variables, std::uint64_t seed, double density) {
-  std::mt19937_64 random(seed);
-  std::bernoulli_distribution bit(density);
-  TTruthVector f(variables);
-  for (std::uint64_t row = 0; row < f.RowCount(); ++row)
-    f.SetRow(row, bit(random));
-  return f;
 }
 
 TTruthVector FromRows(std::int32_t variables, const std::vector<std::uint64_t>& rows) {
@@ -188,15 +180,6 @@ private:
   const TCoverTable& T;
   std::vector<bool> FOpen, FStanding;
 };
-
-struct TRandomCase {
-  const char* Name;
-  std::int32_t Variables;
-  std::uint64_t Seed;
-  double Density;
-};
-
-void PrintTo(const TRandomCase& c, std::ostream* os) { *os << c.Name; }
 
 class StepsRandom : public testing::TestWithParam<TRandomCase> {
 protected:
