@@ -571,14 +571,20 @@ TEST_F(AnalysisFromFormTest, AnalysesTheVeryTreeTheDocumentHolds) {
   EXPECT_EQ(window.Result()->Formula, QStringLiteral("a & b | c"));
 }
 
+// The row is shown in the main window's views, so that window comes forward.
 TEST_F(AnalysisFromFormTest, RowChosenInTheWindowIsSelectedInTheTable) {
   TAnalysisWindow& window = Open();
   Type(QStringLiteral("a & b | c"));
   ASSERT_TRUE(WaitForResult(window));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 10000));
   TKarnaughView* map = window.KarnaughView();
   QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect(0b101).center());
   EXPECT_EQ(Form->Document().SelectedRow(), 0b101);
   EXPECT_EQ(map->grab().isNull(), false);
+  // Not qWaitForWindowActive: a window counts as active while its own
+  // transient child has the focus.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Form.get(); }, 10000));
 }
 
 TEST_F(AnalysisFromFormTest, IntoTheEditorIsOneUndoableEdit) {

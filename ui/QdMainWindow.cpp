@@ -625,8 +625,9 @@ void TMainWindow::ShowAnalysis(bool compare) {
     FAnalysis->SetNotation(StoredNotation());
     connect(FAnalysis, &TAnalysisWindow::RowClicked, this, [this](qint64 row) {
       FDocument->SelectRow(row);
-      // The row is shown in this window's views.
+      // The row is shown in this window's views: it comes forward with the focus.
       raise();
+      activateWindow();
     });
     connect(FAnalysis, &TAnalysisWindow::InsertIntoEditor, this, &TMainWindow::ReplaceEditorText);
     connect(FDocument, &TQuendleDocument::Parsed, FAnalysis,
