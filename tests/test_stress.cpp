@@ -266,15 +266,21 @@ TEST_F(StressTest, ThirtyVariableAnalysisInTheWindowHoldsNoExtraTable) {
     QSignalSpy result(window, &TAnalysisWindow::ResultShown);
     ASSERT_TRUE(result.wait(300000));
     EXPECT_EQ(window->Result()->Names.size(), 30u);
-    std::printf("window: idle %.1f MB, result shown %.1f MB\n", idle, ResidentAsIsMb());
+    // What the window holds, not what the allocator keeps of the GUI
+    // thread's freed layouts: that part varies with how busy the machine is.
+    const double asIs = ResidentAsIsMb();
+    const double held = ResidentMb();
+    std::printf("window: idle %.1f MB, result shown %.1f MB (%.1f MB as is)\n", idle, held, asIs);
 #if !defined(QD_ADDRESS_SANITIZER)
-    EXPECT_LT(ResidentAsIsMb(), idle + 64);
+    EXPECT_LT(held, idle + 64);
 #endif
   }
   std::printf("30 variables: the engine adds %.1f MB at its peak, the window %.1f MB\n", engine,
               PeakMb() - idle);
 #if !defined(QD_ADDRESS_SANITIZER)
-  EXPECT_LT(PeakMb() - idle, engine + 64);
+  // The engine's own peak shifts by tens of MB with how its threads are
+  // scheduled; a second table would add 128 MB.
+  EXPECT_LT(PeakMb() - idle, engine + 96);
 #endif
 }
 

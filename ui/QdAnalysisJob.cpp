@@ -4,6 +4,9 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <utility>
 
@@ -120,6 +123,11 @@ void TAnalysisJobs::Launch(TCompute compute) {
     raw->Done = true;
     QMetaObject::invokeMethod(this, [this, generation, result] {
       Reap();
+#if defined(__GLIBC__)
+      // What a worker freed stays with its thread's arena: after a large
+      // analysis tens of MB, more when the threads were scheduled unevenly.
+      malloc_trim(0);
+#endif
       if (generation != FGeneration)
         return;
       FRunning = false;
