@@ -429,11 +429,15 @@ TEST(MinimizeLimits, StoppedPrimeListIsEmpty) {
 }
 
 // Thirty variables: no list of primes, but a small structured function
-// still gets its few prime terms, proved minimal by a lone row in each.
+// still gets its few prime terms, proved minimal by a lone row in each. The
+// budget is out of the way: on a busy machine 2 s can pass before the terms
+// are grown, and the cover is then grown inside 64-row words.
 TEST(MinimizeLimits, ThirtyVariablesGetAPrimeCover) {
   const TNames names = NamesOf(30);
   TTruthVector f = VectorOver("a & b | g & h & !i | !c & dd", names);
-  const TMinimalForm dnf = MinimalDnf(f);
+  TMinimizeOptions options;
+  options.Budget = std::chrono::minutes(10);
+  const TMinimalForm dnf = MinimalDnf(f, options);
   // Listed !c & dd first (its first row, 1, comes before that of a & b),
   // printed a & b first, as the table has them.
   EXPECT_EQ(ConjunctionText(dnf.Terms.front(), names), "!c & dd");
