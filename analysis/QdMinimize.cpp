@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analysis/QdCoverImprove.h"
 #include "analysis/QdCoverMatrix.h"
 #include "analysis/QdCoverProof.h"
 #include "analysis/QdCoverSolver.h"
@@ -74,6 +75,9 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
       CoverFromRows({task.Upper, task.On, onRows, n <= MaxPrimeVariables}, limit, abandon, from);
   if (abandon && limit.Stopped())
     return {};
+  // The rest of the budget makes the cover cheaper.
+  if (cover.Whole && !limit.Stopped())
+    cover.Cubes = ImprovedCover(task.Upper, task.On, std::move(cover.Cubes), limit);
   const bool exact =
       cover.Whole && ProvedByLoneRows(task.Upper, task.On, cover.Cubes, options.Control);
   return Sorted(std::move(cover.Cubes), exact, cover.Whole);

@@ -56,7 +56,8 @@ struct TMinimalForm {
 // empty cube ("1"). It is exact when the search ends within the budget, or
 // when the cover found meets a cheap bound (ProvedByLoneRows); past 20
 // variables the primes are not enumerated and the form is a cover grown from
-// the rows.
+// the rows. A cover grown from the rows is made cheaper with what is left of
+// the budget, up to MaxImproveVariables (ImprovedCover).
 TMinimalForm MinimalDnf(const TTruthVector& f, const TMinimizeOptions& options = {});
 
 // Minimal КНФ: the minimal ДНФ of the negation, each of its cubes read as the
