@@ -3,6 +3,7 @@
 #include "analysis/QdCoverSolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -23,8 +24,7 @@ public:
       : M(matrix), FLimit(limit), FStamp(matrix.Columns), FSize(matrix.Columns), FSeen(matrix.Rows),
         FReducedOf(matrix.Columns), FPrice(matrix.Rows), FRowPosition(matrix.Rows) {}
 
-  // The chosen columns; exact when no limit cut the search.
-  std::vector<std::int32_t> Solve(bool& exact) {
+  TCoverSolution Solve() {
     TWords open((M.Rows + 63) / 64, ~std::uint64_t{0});
     if (M.Rows % 64)
       open.back() = (std::uint64_t{1} << (M.Rows % 64)) - 1;
@@ -33,6 +33,8 @@ public:
       allowed.back() = (std::uint64_t{1} << (M.Columns % 64)) - 1;
     std::vector<std::int32_t> chosen;
     Reduce(open, allowed, chosen);
+    // Every cover takes the essential columns.
+    std::size_t atLeast = chosen.size();
     for (const TWords& block : Blocks(open, allowed)) {
       TWords columns(allowed.size());
       ForBits(allowed, [&](std::size_t c) {
@@ -43,7 +45,13 @@ public:
       Stage(std::vector<std::int64_t>(M.Columns, 1), std::numeric_limits<std::size_t>::max());
       FBest = std::numeric_limits<std::int64_t>::max();
       Greedy(block, columns);
+      FAtRoot = true;
+      FRootBound = 0;
       Run(block, columns);
+      FAtRoot = false;
+      // A bound found after columns were fixed against the best cover holds
+      // for covers cheaper than it.
+      atLeast += FCut ? std::min(FRootBound, FBestPath.size()) : FBestPath.size();
       if (!FCut) {
         Stage(M.Literals, FBestPath.size());
         FBest = 0;
@@ -53,8 +61,7 @@ public:
       }
       chosen.insert(chosen.end(), FBestPath.begin(), FBestPath.end());
     }
-    exact = !FCut;
-    return chosen;
+    return {std::move(chosen), !FCut, atLeast};
   }
 
 private:
@@ -315,6 +322,15 @@ private:
     FPath.resize(depth);
   }
 
+  // At the root of the first stage, where each column costs 1, a bound on
+  // the columns of every cover of the block (or, once columns are fixed, of
+  // every cover cheaper than the best).
+  void NoteRootBound(double bound) {
+    if (FAtRoot)
+      FRootBound =
+          std::max(FRootBound, static_cast<std::size_t>(std::max(0.0, std::ceil(bound - 1e-6))));
+  }
+
   // Every cover cheaper than the best found costs at most FBest - 1.
   bool Hopeless(double bound) const { return bound > static_cast<double>(FBest) - 1 + 1e-3; }
 
@@ -325,8 +341,9 @@ private:
   // one whose absence would does so is taken.
   bool Bound(TWords& open, TWords& allowed, std::int64_t& cost, bool& changed) {
     std::size_t needed = 0;
-    if (Hopeless(static_cast<double>(cost + LowerBound(open, allowed, needed))) ||
-        FPath.size() + needed > FTermLimit)
+    const std::int64_t rows = LowerBound(open, allowed, needed);
+    NoteRootBound(static_cast<double>(cost + rows));
+    if (Hopeless(static_cast<double>(cost + rows)) || FPath.size() + needed > FTermLimit)
       return false;
     Compact(open, allowed);
     const double room = static_cast<double>(FBest - cost);
@@ -353,6 +370,7 @@ private:
         FLocalPrice[i] = std::max(0.0, FLocalPrice[i] + move * FGradient[i]);
       FTermPrice = std::max(0.0, FTermPrice + move * FTermGradient);
     }
+    NoteRootBound(static_cast<double>(cost) + best);
     // The next node starts from the prices reached here.
     for (std::size_t i = 0; i < FRowList.size(); ++i)
       FPrice[FRowList[i]] = FLocalPrice[i];
@@ -562,6 +580,7 @@ private:
       if (Allowed(allowed, c))
         columns.emplace_back(FReducedOf[static_cast<std::size_t>(c)], c);
     std::sort(columns.begin(), columns.end());
+    FAtRoot = false;
     const std::size_t depth = FPath.size();
     for (const auto& [key, c] : columns) {
       const auto cc = static_cast<std::size_t>(c);
@@ -594,6 +613,8 @@ private:
   std::int64_t FBest = 0;
   bool FCut = false;
   std::uint32_t FTicks = 0;
+  bool FAtRoot = false;
+  std::size_t FRootBound = 0;
   std::vector<std::int64_t> FCost;
   std::size_t FTermLimit = 0;
   double FTermPrice = 0, FTermGradient = 0;
@@ -601,8 +622,8 @@ private:
 
 } // namespace
 
-std::vector<std::int32_t> SolveCover(const TCoverMatrix& matrix, TLimit& limit, bool& exact) {
-  return TCoverSolver(matrix, limit).Solve(exact);
+TCoverSolution SolveCover(const TCoverMatrix& matrix, TLimit& limit) {
+  return TCoverSolver(matrix, limit).Solve();
 }
 
 } // namespace qd

@@ -9,7 +9,14 @@
 
 namespace qd {
 
-// The chosen columns; exact when the limit did not cut the search short.
-std::vector<std::int32_t> SolveCover(const TCoverMatrix& matrix, TLimit& limit, bool& exact);
+struct TCoverSolution {
+  std::vector<std::int32_t> Columns;
+  bool Exact = false; // the limit did not cut the search short
+  // No cover has fewer columns: the search's own count where it ended, the
+  // bounds at the root of each block where it was cut.
+  std::size_t ColumnsAtLeast = 0;
+};
+
+TCoverSolution SolveCover(const TCoverMatrix& matrix, TLimit& limit);
 
 } // namespace qd

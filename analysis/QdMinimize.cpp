@@ -30,7 +30,8 @@ struct TCoverTask {
 
 TMinimalForm Sorted(TCubes terms, bool exact, bool whole = true) {
   std::sort(terms.begin(), terms.end(), CubeListOrder);
-  return {std::move(terms), exact, whole};
+  const std::size_t atLeast = exact ? terms.size() : 0;
+  return {std::move(terms), exact, whole, atLeast};
 }
 
 // The cheapest cover by primes; empty when the primes or their covering
@@ -46,19 +47,22 @@ std::optional<TMinimalForm> CoverByPrimes(const TCoverTask& task, std::uint64_t 
   if (primes.Primes.size() * ((onRows + 63) / 64) > MaxMatrixWords)
     return std::nullopt;
   const TCoverMatrix matrix(Materialized(task.On), primes.Primes);
-  bool exact = false;
+  const TCoverSolution solution = SolveCover(matrix, limit);
   TCubes terms;
-  for (const std::int32_t c : SolveCover(matrix, limit, exact))
+  for (const std::int32_t c : solution.Columns)
     terms.push_back(primes.Primes[static_cast<std::size_t>(c)]);
-  return Sorted(std::move(terms), exact);
+  TMinimalForm form = Sorted(std::move(terms), solution.Exact);
+  // Every form has a cover by primes with no more terms.
+  form.TermsAtLeast = solution.ColumnsAtLeast;
+  return form;
 }
 
 TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& options) {
   const std::uint64_t onRows = CountRows(task.On);
   if (onRows == 0)
-    return {{}, true};
+    return {{}, true, true, 0};
   if (CountRows(task.Upper) == task.Upper.F->RowCount())
-    return {{TCube{}}, true};
+    return {{TCube{}}, true, true, 1};
   const std::int32_t n = task.On.VariableCount();
   TLimit limit(options.Control, options.Budget);
   const bool abandon = !options.CompleteWhenStopped;

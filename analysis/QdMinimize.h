@@ -50,6 +50,9 @@ struct TMinimalForm {
   // MaxCoverTerms terms (the parity of 30 variables needs 2^29): Terms then
   // leave rows uncovered and are no form of the function.
   bool Whole = true;
+  // No form of the function has fewer terms: Terms.size() when Exact; where
+  // the search was cut, what its bounds proved (0 when nothing was).
+  std::size_t TermsAtLeast = 0;
 };
 
 // Minimal ДНФ. The function 0 has no terms (DnfText prints "0"), 1 has the

@@ -3,7 +3,8 @@
 // Minimal ДНФ and КНФ against the default budget of 2 s a form. Each
 // benchmark runs once over a pool of functions (seeds fixed) and gives, over
 // both forms of every function: the median and longest time, the share proved
-// minimal, and the mean terms. Random functions have about half the rows
+// minimal, the mean terms, and for the forms not proved how far they are
+// above the lower bound the search proved. Random functions have about half the rows
 // true, the hardest usual case; the structured families are the usual
 // circuits of ten inputs.
 //
@@ -70,7 +71,7 @@ std::vector<TTruthVector> StructuredPool() {
 
 void RunPool(benchmark::State& state, const std::vector<TTruthVector>& pool) {
   std::vector<double> times;
-  double proved = 0, terms = 0;
+  double proved = 0, terms = 0, bounded = 0, gap = 0;
   for (auto _ : state)
     for (const TTruthVector& f : pool)
       for (const bool cnf : {false, true}) {
@@ -81,6 +82,10 @@ void RunPool(benchmark::State& state, const std::vector<TTruthVector>& pool) {
         times.push_back(spent.count());
         proved += form.Exact ? 1 : 0;
         terms += static_cast<double>(form.Terms.size());
+        if (!form.Exact && form.TermsAtLeast > 0) {
+          ++bounded;
+          gap += static_cast<double>(form.Terms.size()) / static_cast<double>(form.TermsAtLeast);
+        }
       }
   std::sort(times.begin(), times.end());
   const auto count = static_cast<double>(times.size());
@@ -88,6 +93,11 @@ void RunPool(benchmark::State& state, const std::vector<TTruthVector>& pool) {
   state.counters["max_ms"] = times.back();
   state.counters["proved"] = proved / count;
   state.counters["terms"] = terms / count;
+  // Of the forms not proved, the share with a lower bound on their terms,
+  // and how far above it they are on average (in %).
+  const double unproved = count - proved;
+  state.counters["bounded"] = unproved > 0 ? bounded / unproved : 0;
+  state.counters["gap_pct"] = bounded > 0 ? 100 * (gap / bounded - 1) : 0;
 }
 
 void BM_PoolRandom(benchmark::State& state) {

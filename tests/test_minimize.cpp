@@ -445,6 +445,30 @@ TEST(MinimizeLimits, ThirtyVariablesGetAPrimeCover) {
   EXPECT_TRUE(dnf.Exact);
 }
 
+// A search stopped part way still proves a bound on the terms, at or below
+// the minimum; an exact form's bound is its own size. The stop comes after a
+// fixed number of looks at the limit, not after some time.
+TEST(MinimizeLimits, CutSearchBoundsTheTermsFromBelow) {
+  const TTruthVector f = RandomFunction(10, 7, 0.5);
+  TMinimizeOptions whole;
+  whole.Budget = std::chrono::minutes(10);
+  const TMinimalForm exact = MinimalDnf(f, whole);
+  ASSERT_TRUE(exact.Exact);
+  EXPECT_EQ(exact.TermsAtLeast, exact.Terms.size());
+
+  std::atomic<bool> stop{false};
+  int looks = 0;
+  TMinimizeOptions cut = whole;
+  cut.Control.Stop = &stop;
+  // In the search for the fewest terms, past its root.
+  cut.Control.Progress = [&](double) { stop = stop || ++looks == 700; };
+  const TMinimalForm found = MinimalDnf(f, cut);
+  ASSERT_FALSE(found.Exact);
+  EXPECT_GT(found.TermsAtLeast, 0u);
+  EXPECT_LE(found.TermsAtLeast, exact.Terms.size());
+  EXPECT_GE(found.Terms.size(), exact.Terms.size());
+}
+
 TTruthVector OrOfThirty() {
   TTruthVector f(30);
   std::fill(f.Words.begin(), f.Words.end(), ~std::uint64_t{0});
