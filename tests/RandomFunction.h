@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random truth tables for the minimisation suites, and their named cases.
+// Random truth tables for the minimisation suites, their named cases, and
+// options for checking what the search proves.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <random>
 
+#include "analysis/QdMinimize.h"
 #include "analysis/QdTruthVector.h"
 
 namespace qd {
@@ -30,5 +33,14 @@ struct TRandomCase {
 };
 
 inline void PrintTo(const TRandomCase& c, std::ostream* os) { *os << c.Name; }
+
+// A budget no busy machine meets: what is checked is what the search proves,
+// not how fast (under a sanitizer beside other work 2 s can pass before an
+// eight-variable form is proved).
+inline TMinimizeOptions Unhurried() {
+  TMinimizeOptions options;
+  options.Budget = std::chrono::minutes(10);
+  return options;
+}
 
 } // namespace qd

@@ -124,7 +124,7 @@ TEST_P(MinimizeRandom, PrimesAreExactlyTheBruteForceOnes) {
 TEST_P(MinimizeRandom, MinimalFormsReparseToTheFunction) {
   const TNames names = NamesOf(F.VariableCount);
   const TCubes primes = PrimeImplicants(F);
-  const TMinimalForm dnf = MinimalDnf(F);
+  const TMinimalForm dnf = MinimalDnf(F, Unhurried());
   EXPECT_TRUE(dnf.Exact);
   EXPECT_TRUE(Sorted(dnf.Terms));
   for (const TCube& term : dnf.Terms)
@@ -132,7 +132,7 @@ TEST_P(MinimizeRandom, MinimalFormsReparseToTheFunction) {
         << ConjunctionText(term, names);
   EXPECT_EQ(VectorOver(DnfText(dnf.Terms, names), names).Words, F.Words);
 
-  const TMinimalForm cnf = MinimalCnf(F);
+  const TMinimalForm cnf = MinimalCnf(F, Unhurried());
   EXPECT_TRUE(cnf.Exact);
   EXPECT_TRUE(Sorted(cnf.Terms));
   EXPECT_EQ(VectorOver(CnfText(cnf.Terms, names), names).Words, F.Words);
@@ -198,7 +198,8 @@ void ExpectNoSmallerCover(const TTruthVector& f) {
     const char* Form;
     TMinimalForm Found;
     const TTruthVector& Covered;
-  } forms[] = {{"ДНФ", MinimalDnf(f), f}, {"КНФ", MinimalCnf(f), negation}};
+  } forms[] = {{"ДНФ", MinimalDnf(f, Unhurried()), f},
+               {"КНФ", MinimalCnf(f, Unhurried()), negation}};
   for (const auto& form : forms) {
     const TBruteCover best(form.Covered);
     EXPECT_TRUE(form.Found.Exact);
@@ -251,7 +252,7 @@ TEST(MinimizeExhaustive, UndefinedRowsAreTakenInButNotCovered) {
     cases.back().second.Words[0] = undefined;
   }
   for (const auto& [f, u] : cases) {
-    TMinimizeOptions options;
+    TMinimizeOptions options = Unhurried();
     options.Undefined = &u;
     const std::uint64_t rows = f.ValidBits();
     TTruthVector dnfUpper(f.VariableCount), cnfUpper(f.VariableCount), falseRows(f.VariableCount);
@@ -295,8 +296,8 @@ TEST_P(MinimizeKnown, PrintsTheExpectedForms) {
   TParsed parsed = Parse(c.Text);
   const TTruthVector f =
       *ComputeTruthVector(*parsed.Tree, static_cast<std::int32_t>(parsed.Names.size()));
-  const TMinimalForm dnf = MinimalDnf(f);
-  const TMinimalForm cnf = MinimalCnf(f);
+  const TMinimalForm dnf = MinimalDnf(f, Unhurried());
+  const TMinimalForm cnf = MinimalCnf(f, Unhurried());
   EXPECT_EQ(DnfText(dnf.Terms, parsed.Names), c.Dnf);
   EXPECT_EQ(CnfText(cnf.Terms, parsed.Names), c.Cnf);
   EXPECT_TRUE(dnf.Exact);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "AnalysisSupport.h"
+#include "RandomFunction.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdMonotone.h"
 #include "analysis/QdReport.h"
@@ -41,7 +42,7 @@ TEST(Monotone, SameFormsAsTheGeneralSearch) {
     const auto forms = MonotoneForms(f, ManyPrimes, ManySteps);
     ASSERT_TRUE(forms) << n;
     EXPECT_EQ(forms->Implicants, PrimeImplicants(f)) << VectorString(f);
-    const TMinimalForm dnf = MinimalDnf(f), cnf = MinimalCnf(f);
+    const TMinimalForm dnf = MinimalDnf(f, Unhurried()), cnf = MinimalCnf(f, Unhurried());
     ASSERT_TRUE(dnf.Exact && cnf.Exact);
     // Every prime of a monotone function is essential: the minimal forms are unique.
     EXPECT_EQ(forms->Implicants, dnf.Terms) << VectorString(f);

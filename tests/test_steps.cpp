@@ -209,7 +209,7 @@ TEST_P(StepsRandom, GluingFindsTheProgramsPrimes) {
 // and without it wherever the search alone ends within its limit.
 TEST_P(StepsRandom, CoverStepsHoldAndEndOnAMinimalForm) {
   for (const bool dnf : {true, false}) {
-    const TMinimalForm engine = dnf ? MinimalDnf(F) : MinimalCnf(F);
+    const TMinimalForm engine = dnf ? MinimalDnf(F, Unhurried()) : MinimalCnf(F, Unhurried());
     ASSERT_TRUE(engine.Exact);
     for (const bool hinted : {false, true}) {
       SCOPED_TRACE(std::string(dnf ? "ДНФ" : "КНФ") + (hinted ? ", hinted" : ""));
