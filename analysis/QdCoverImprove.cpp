@@ -42,12 +42,7 @@ public:
 private:
   // The rows of on in the cube.
   template <class TVisit> void ForRows(const TCube& cube, TVisit&& visit) const {
-    const std::uint64_t mask = LowMask(cube, N);
-    ForCubeWords(cube, N, [&](std::size_t w) {
-      for (std::uint64_t bits = mask & On.Word(w); bits != 0; bits &= bits - 1)
-        visit((w << 6) | static_cast<std::size_t>(std::countr_zero(bits)));
-      return true;
-    });
+    ForCubeRows(cube, On, visit);
   }
 
   void Count(const TCube& cube, std::int32_t change) {

@@ -4,6 +4,7 @@
 // sets of rows that may stand for a vector's negation without a copy of it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,16 @@ template <class TVisit> void ForCubeWords(const TCube& cube, std::int32_t n, TVi
       return;
     subset = (subset - free) & free;
   } while (subset != 0);
+}
+
+// Calls visit(row) for every row of the set in the cube.
+template <class TVisit> void ForCubeRows(const TCube& cube, const TRowSet& rows, TVisit&& visit) {
+  const std::uint64_t mask = LowMask(cube, rows.VariableCount());
+  ForCubeWords(cube, rows.VariableCount(), [&](std::size_t w) {
+    for (std::uint64_t bits = mask & rows.Word(w); bits != 0; bits &= bits - 1)
+      visit((w << 6) | static_cast<std::size_t>(std::countr_zero(bits)));
+    return true;
+  });
 }
 
 // Whether the cube takes in a row of the set.

@@ -64,13 +64,8 @@ private:
   }
 
   // The rows of on in the cube.
-  template <class TVisit> void ForRows(const TCube& cube, TVisit&& visit) {
-    const std::uint64_t mask = LowMask(cube, F.VariableCount());
-    ForCubeWords(cube, F.VariableCount(), [&](std::size_t w) {
-      for (std::uint64_t bits = mask & On.Word(w); bits != 0; bits &= bits - 1)
-        visit((w << 6) | static_cast<std::size_t>(std::countr_zero(bits)));
-      return true;
-    });
+  template <class TVisit> void ForRows(const TCube& cube, TVisit&& visit) const {
+    ForCubeRows(cube, On, visit);
   }
 
   void DropRedundant() {
