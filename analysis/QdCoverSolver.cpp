@@ -17,7 +17,9 @@ namespace {
 // for the fewest literals with that many terms, starting from a greedy cover.
 // A node takes forced columns, drops dominated ones, bounds by rows that share
 // no column and by a Lagrangian relaxation (which also fixes columns and
-// suggests covers), and branches on the row with fewest columns.
+// suggests covers), and branches on the row with fewest columns. The root
+// gets more subgradient rounds; below it a node starts from its parent's
+// prices, so a few rounds that stop once they stall do.
 class TCoverSolver {
 public:
   TCoverSolver(const TCoverMatrix& matrix, TLimit& limit)
@@ -69,7 +71,6 @@ private:
   void Stage(std::vector<std::int64_t> cost, std::size_t termLimit) {
     FCost = std::move(cost);
     FTermLimit = termLimit;
-    FTermPrice = 0;
     for (std::size_t r = 0; r < M.Rows; ++r) {
       double price = std::numeric_limits<double>::max();
       for (const std::int32_t c : M.RowColumns[r]) {
@@ -82,10 +83,12 @@ private:
   }
 
   void Run(const TWords& block, const TWords& columns) {
-    if (FLimit.Over())
+    if (FLimit.Over()) {
       FCut = true;
-    else
+    } else {
+      FRootNode = true;
       Search(block, columns, 0);
+    }
   }
 
   bool Allowed(const TWords& allowed, std::int32_t c) const {
@@ -349,18 +352,22 @@ private:
     const double room = static_cast<double>(FBest - cost);
     double best = -1, step = 1;
     std::size_t stale = 0;
-    for (std::size_t round = 0; round < 60 && stale < 20; ++round) {
+    const std::size_t rounds = FRootNode ? 60 : 30, stallAt = FRootNode ? 20 : 8;
+    for (std::size_t round = 0; round < rounds && stale < stallAt; ++round) {
       const double bound = Lagrangian();
       if (bound > best + 1e-9) {
         best = bound;
         FBestReduced = FReduced;
+        FBestTaken = FTaken;
+        FBestDisplaced = FDisplaced;
+        FBestReplacement = FReplacement;
         stale = 0;
       } else if (++stale % 4 == 0) {
         step /= 2;
       }
       if (Hopeless(static_cast<double>(cost) + best))
         break;
-      double norm = FTermGradient * FTermGradient;
+      double norm = 0;
       for (const double g : FGradient)
         norm += g * g;
       if (norm == 0)
@@ -368,7 +375,6 @@ private:
       const double move = step * (room - bound) / norm;
       for (std::size_t i = 0; i < FGradient.size(); ++i)
         FLocalPrice[i] = std::max(0.0, FLocalPrice[i] + move * FGradient[i]);
-      FTermPrice = std::max(0.0, FTermPrice + move * FTermGradient);
     }
     NoteRootBound(static_cast<double>(cost) + best);
     // The next node starts from the prices reached here.
@@ -377,15 +383,19 @@ private:
     if (Hopeless(static_cast<double>(cost) + best))
       return false;
     Heuristic(cost);
-    // The bound holds for the node as it came; columns taken below must not count twice.
+    // The bound holds for the node as it came; columns taken below must not
+    // count twice. A column let in displaces the relaxation's dearest pick
+    // when the limit is full; one kept out is replaced by the next best.
     const double base = static_cast<double>(cost) + best;
     for (std::size_t i = 0; i < FColumnList.size(); ++i) {
       const std::size_t c = FColumnList[i];
       const double reduced = FBestReduced[i];
-      if (reduced >= 0 && Hopeless(base + reduced)) {
+      const bool taken = FBestTaken[i] != 0;
+      if (!taken && Hopeless(base + reduced - FBestDisplaced)) {
         Clear(allowed, c);
         changed = true;
-      } else if (reduced < 0 && Hopeless(base - reduced) && CountAnd(M.ColumnRows[c], open) != 0) {
+      } else if (taken && Hopeless(base - reduced + FBestReplacement) &&
+                 CountAnd(M.ColumnRows[c], open) != 0) {
         FPath.push_back(static_cast<std::int32_t>(c));
         cost += FCost[c];
         AndNot(open, M.ColumnRows[c]);
@@ -396,8 +406,8 @@ private:
     return true;
   }
 
-  // A cover of the node from its Lagrangian solution: the columns of negative
-  // reduced cost, the rest greedily, then each column that others make
+  // A cover of the node from its Lagrangian solution: the columns the
+  // relaxation takes, the rest greedily, then each column that others make
   // redundant dropped, dearest first.
   void Heuristic(std::int64_t cost) {
     std::vector<std::size_t> order(FColumnList.size());
@@ -413,7 +423,7 @@ private:
         left -= covers[static_cast<std::size_t>(FColumnRows[k])]++ == 0 ? 1 : 0;
     };
     for (const std::size_t i : order)
-      if (FBestReduced[i] < 0)
+      if (FBestTaken[i] != 0)
         pick(i);
     while (left > 0) {
       std::size_t best = 0, gain = 0;
@@ -473,34 +483,61 @@ private:
     });
     FGradient.resize(FRowList.size());
     FReduced.resize(FColumnList.size());
+    FTaken.resize(FColumnList.size());
   }
 
   // One evaluation of the Lagrangian at the current prices; leaves the
-  // reduced costs and the subgradient. With a limit on the terms, their
-  // count is relaxed too: each column pays the term price, and the terms
-  // still allowed are paid back.
+  // reduced costs, the columns taken and the subgradient. A limit on the
+  // terms stays in the relaxation: it takes at most that many columns, those
+  // of most negative reduced cost, which bounds at least as high as any price
+  // on the limit would.
   double Lagrangian() {
-    const bool limited = FTermLimit != std::numeric_limits<std::size_t>::max();
-    const double room = limited ? static_cast<double>(FTermLimit - FPath.size()) : 0;
-    double bound = -FTermPrice * room;
-    FTermGradient = limited ? -room : 0;
+    const std::size_t room = FTermLimit == std::numeric_limits<std::size_t>::max()
+                                 ? FTermLimit
+                                 : FTermLimit - FPath.size();
+    double bound = 0;
     for (std::size_t i = 0; i < FLocalPrice.size(); ++i) {
       bound += FLocalPrice[i];
       FGradient[i] = 1;
     }
+    FNegative.clear();
     for (std::size_t i = 0; i < FColumnList.size(); ++i) {
-      double reduced = static_cast<double>(FCost[FColumnList[i]]) + FTermPrice;
+      double reduced = static_cast<double>(FCost[FColumnList[i]]);
       for (std::size_t k = FColumnStart[i]; k < FColumnStart[i + 1]; ++k)
         reduced -= FLocalPrice[static_cast<std::size_t>(FColumnRows[k])];
       FReduced[i] = reduced;
-      if (reduced < 0) {
-        bound += reduced;
-        FTermGradient += limited ? 1 : 0;
-        for (std::size_t k = FColumnStart[i]; k < FColumnStart[i + 1]; ++k)
-          FGradient[static_cast<std::size_t>(FColumnRows[k])] -= 1;
-      }
+      FTaken[i] = 0;
+      if (reduced < 0)
+        FNegative.push_back(i);
+    }
+    KeepCheapest(room);
+    for (const std::size_t i : FNegative) {
+      FTaken[i] = 1;
+      bound += FReduced[i];
+      for (std::size_t k = FColumnStart[i]; k < FColumnStart[i + 1]; ++k)
+        FGradient[static_cast<std::size_t>(FColumnRows[k])] -= 1;
     }
     return bound;
+  }
+
+  // Cuts the columns of negative reduced cost down to the room's cheapest,
+  // and notes what a change to them would cost: FDisplaced, the dearest one
+  // kept when the room is full (a column let in replaces it), FReplacement,
+  // the cheapest one cut (it takes the place of one kept out).
+  void KeepCheapest(std::size_t room) {
+    FDisplaced = 0;
+    FReplacement = 0;
+    const auto byReduced = [&](std::size_t a, std::size_t b) { return FReduced[a] < FReduced[b]; };
+    if (FNegative.size() > room) {
+      std::nth_element(FNegative.begin(), FNegative.begin() + static_cast<std::ptrdiff_t>(room),
+                       FNegative.end(), byReduced);
+      FReplacement = FReduced[FNegative[room]];
+      FNegative.resize(room);
+    }
+    if (FNegative.size() == room)
+      FDisplaced = room == 0
+                       ? -std::numeric_limits<double>::infinity()
+                       : FReduced[*std::max_element(FNegative.begin(), FNegative.end(), byReduced)];
   }
 
   // Takes the columns of rows that have only one; false when a row has none.
@@ -581,6 +618,7 @@ private:
         columns.emplace_back(FReducedOf[static_cast<std::size_t>(c)], c);
     std::sort(columns.begin(), columns.end());
     FAtRoot = false;
+    FRootNode = false;
     const std::size_t depth = FPath.size();
     for (const auto& [key, c] : columns) {
       const auto cc = static_cast<std::size_t>(c);
@@ -605,6 +643,9 @@ private:
   std::vector<std::uint32_t> FSeen;
   std::vector<double> FReducedOf;
   std::vector<double> FPrice, FLocalPrice, FGradient, FReduced, FBestReduced;
+  std::vector<std::size_t> FNegative;
+  std::vector<char> FTaken, FBestTaken;
+  double FDisplaced = 0, FReplacement = 0, FBestDisplaced = 0, FBestReplacement = 0;
   std::vector<std::size_t> FRowList, FColumnList, FColumnStart;
   std::vector<std::int32_t> FRowPosition, FColumnRows;
   std::uint32_t FSeenEpoch = 0;
@@ -614,10 +655,10 @@ private:
   bool FCut = false;
   std::uint32_t FTicks = 0;
   bool FAtRoot = false;
+  bool FRootNode = false; // the node searched first, in either stage
   std::size_t FRootBound = 0;
   std::vector<std::int64_t> FCost;
   std::size_t FTermLimit = 0;
-  double FTermPrice = 0, FTermGradient = 0;
 };
 
 } // namespace
