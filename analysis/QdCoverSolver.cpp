@@ -17,9 +17,8 @@ namespace {
 // for the fewest literals with that many terms, starting from a greedy cover.
 // A node takes forced columns, drops dominated ones, bounds by rows that share
 // no column and by a Lagrangian relaxation (which also fixes columns and
-// suggests covers), and branches on the row with fewest columns. The root
-// gets more subgradient rounds; below it a node starts from its parent's
-// prices, so a few rounds that stop once they stall do.
+// suggests covers), and branches on the row with fewest columns. Each node
+// starts its subgradient rounds from the prices its parent reached.
 class TCoverSolver {
 public:
   TCoverSolver(const TCoverMatrix& matrix, TLimit& limit)
@@ -352,7 +351,11 @@ private:
     const double room = static_cast<double>(FBest - cost);
     double best = -1, step = 1;
     std::size_t stale = 0;
-    const std::size_t rounds = FRootNode ? 60 : 30, stallAt = FRootNode ? 20 : 8;
+    // The fewest-literals stage searches deep below a close bound, where a
+    // few rounds do; the fewest terms, cut by the budget from 12 variables
+    // on, gets better covers from the full rounds.
+    const bool brief = !FRootNode && FTermLimit != std::numeric_limits<std::size_t>::max();
+    const std::size_t rounds = brief ? 30 : 60, stallAt = brief ? 8 : 20;
     for (std::size_t round = 0; round < rounds && stale < stallAt; ++round) {
       const double bound = Lagrangian();
       if (bound > best + 1e-9) {
