@@ -187,7 +187,14 @@ TEST_F(AnalysisWindowTest, SavesTheReportInTheFormatOfTheFilesSuffix) {
   answer.setInterval(10);
   QObject::connect(&answer, &QTimer::timeout, [&] {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      dialog->selectFile(path);
+      // The name field takes a chosen file only while it has no focus, which
+      // it gets as the dialog opens: accept once it holds ours.
+      if (dialog->selectedFiles().value(0) != path) {
+        if (QWidget* focused = dialog->focusWidget())
+          focused->clearFocus();
+        dialog->selectFile(path);
+        return;
+      }
       static_cast<QDialog*>(dialog)->accept(); // the file dialog's own, which checks the name
     }
   });
