@@ -9,6 +9,7 @@
 #include "analysis/QdCoverProof.h"
 #include "analysis/QdCoverSolver.h"
 #include "analysis/QdCubeRows.h"
+#include "analysis/QdRowBound.h"
 #include "analysis/QdRowCover.h"
 
 namespace qd {
@@ -79,12 +80,19 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
       CoverFromRows({task.Upper, task.On, onRows, n <= MaxPrimeVariables}, limit, abandon, from);
   if (abandon && limit.Stopped())
     return {};
-  // The rest of the budget makes the cover cheaper.
+  // Rows that need a term each bound every cover, before the rounds below
+  // spend the rest of the budget making this one cheaper.
+  const TRowBound bound = cover.Whole ? IndependentRows(task.Upper, task.On, limit) : TRowBound{};
+  if (abandon && limit.Stopped())
+    return {};
   if (cover.Whole && !limit.Stopped())
     cover.Cubes = ImprovedCover(task.Upper, task.On, std::move(cover.Cubes), limit);
   const bool exact =
-      cover.Whole && ProvedByLoneRows(task.Upper, task.On, cover.Cubes, options.Control);
-  return Sorted(std::move(cover.Cubes), exact, cover.Whole);
+      cover.Whole && (MeetsRowBound(cover.Cubes, bound) ||
+                      ProvedByLoneRows(task.Upper, task.On, cover.Cubes, options.Control));
+  TMinimalForm form = Sorted(std::move(cover.Cubes), exact, cover.Whole);
+  form.TermsAtLeast = std::max<std::size_t>(form.TermsAtLeast, bound.Rows);
+  return form;
 }
 
 TTruthVector Combined(const TTruthVector& f, const TTruthVector& undefined, bool negate,
