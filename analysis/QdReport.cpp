@@ -99,6 +99,8 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
   report.MinDnfTerms = forms->Implicants;
   report.MinCnfTerms = forms->Implicates;
   report.MinExact = true;
+  report.MinDnfTermsAtLeast = forms->Implicants.size();
+  report.MinCnfTermsAtLeast = forms->Implicates.size();
   return true;
 }
 
@@ -148,6 +150,8 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
   report.MinDnf.Exists = dnf.Whole;
   report.MinCnf.Exists = cnf.Whole;
   report.MinExact = dnf.Exact && cnf.Exact;
+  report.MinDnfTermsAtLeast = dnf.TermsAtLeast;
+  report.MinCnfTermsAtLeast = cnf.TermsAtLeast;
   report.MinDnfTerms = dnf.Terms;
   report.MinCnfTerms = cnf.Terms;
   return true;

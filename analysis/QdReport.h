@@ -58,6 +58,9 @@ struct TAnalysisReport {
   TCubes ReducedDnfTerms, MinDnfTerms, MinCnfTerms; // whole, for drawing and copying
   std::shared_ptr<const TTruthVector> Function;     // the table all of it was read from
   bool MinExact = true;
+  // No form has fewer terms than these: the count itself when proved, what
+  // the search's bounds proved when cut (0: nothing).
+  std::size_t MinDnfTermsAtLeast = 0, MinCnfTermsAtLeast = 0;
   std::optional<std::uint64_t> ReducedCount; // all the primes, when their number is known
   bool ReducedTooMany = false;               // all counted in time, but too many to keep
   std::array<TPostMembership, 5> Post;

@@ -59,6 +59,11 @@ std::string ReducedDnfFoundJson(const TAnalysisReport& report) {
 
 // The number of primes whether or not they are listed; null when the search
 // ran out of time before it could count them all.
+// A form with terms has at least one: a bound of 0 proved nothing.
+std::string AtLeastJson(std::size_t atLeast, const TCubes& terms) {
+  return atLeast == 0 && !terms.empty() ? std::string("null") : std::to_string(atLeast);
+}
+
 std::string ReducedCountJson(const TAnalysisReport& report) {
   return ", \"reduced_count\": " +
          (report.ReducedCount ? std::to_string(*report.ReducedCount) : std::string("null"));
@@ -228,7 +233,8 @@ std::string ReportJson(const TAnalysisReport& report) {
     json += ", \"rows\": null, \"true_rows\": null, \"vector\": null, \"class\": " +
             JsonString(ClassKey(sat.Class)) +
             ", \"sdnf\": null, \"sknf\": null, \"reduced_dnf\": null, \"min_dnf\": null, "
-            "\"min_cnf\": null, \"min_exact\": false, \"zhegalkin\": null, \"post\": null, "
+            "\"min_cnf\": null, \"min_exact\": false, \"min_dnf_terms_at_least\": null, "
+            "\"min_cnf_terms_at_least\": null, \"zhegalkin\": null, \"post\": null, "
             "\"method\": \"sat\", \"example_true\": " +
             JsonAssignment(sat.TrueExample, names) +
             ", \"example_false\": " + JsonAssignment(sat.FalseExample, names) +
@@ -243,7 +249,10 @@ std::string ReportJson(const TAnalysisReport& report) {
           ", \"reduced_dnf\": " + JsonForm(report.ReducedDnf) + ReducedDnfFoundJson(report) +
           ReducedCountJson(report) + ", \"min_dnf\": " + JsonForm(report.MinDnf) +
           ", \"min_cnf\": " + JsonForm(report.MinCnf) +
-          ", \"min_exact\": " + JsonBool(report.MinExact) +
+          ", \"min_exact\": " + JsonBool(report.MinExact) + ", \"min_dnf_terms_at_least\": " +
+          AtLeastJson(report.MinDnfTermsAtLeast, report.MinDnfTerms) +
+          ", \"min_cnf_terms_at_least\": " +
+          AtLeastJson(report.MinCnfTermsAtLeast, report.MinCnfTerms) +
           ", \"zhegalkin\": " + JsonForm(report.Zhegalkin) + ", \"post\": {";
   for (std::size_t i = 0; i < report.Post.size(); ++i)
     json += (i > 0 ? ", " : "") + JsonString(PostClassNames[i]) + ": " +

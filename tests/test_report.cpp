@@ -102,6 +102,22 @@ TEST(ReportWriter, ReducedCountIsGivenWhenKnown) {
             std::string::npos);
 }
 
+// How few terms any form can have: the count where proved, the bound where
+// the search was cut, null where nothing was proved.
+TEST(ReportWriter, TermsAtLeastAreGiven) {
+  TParsed parsed = Parse("a xor b xor c xor d");
+  auto report = *Analyze(*parsed.Tree, parsed.Names);
+  EXPECT_NE(ReportJson(report).find("\"min_exact\": true, \"min_dnf_terms_at_least\": 8, "
+                                    "\"min_cnf_terms_at_least\": 8,"),
+            std::string::npos);
+  report.MinExact = false;
+  report.MinDnfTermsAtLeast = 5;
+  report.MinCnfTermsAtLeast = 0;
+  EXPECT_NE(ReportJson(report).find("\"min_dnf_terms_at_least\": 5, "
+                                    "\"min_cnf_terms_at_least\": null,"),
+            std::string::npos);
+}
+
 TEST(ReportWriter, LeftOutTermsAgreeWithTheirCount) {
   TParsed parsed = Parse("a xor b xor c xor d");
   const struct {
