@@ -136,15 +136,21 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
   // A stopped report is thrown away: the minimisation need not finish its cover.
   TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false,
                             report.Undefined.get()};
-  const TMinimalForm dnf = MinimalDnf(f, minimize);
+  TMinimalForm dnf = MinimalDnf(f, minimize);
   if (options.Control.Stopped())
     return false;
   progress.Finish(phMinDnf);
+  // A cover cut short is no form and is never shown: its terms (up to 8 MB)
+  // go before the КНФ's search takes its working vector.
+  if (!dnf.Whole)
+    TCubes().swap(dnf.Terms);
   minimize.Control = progress.Part(phMinCnf);
-  const TMinimalForm cnf = MinimalCnf(f, minimize);
+  TMinimalForm cnf = MinimalCnf(f, minimize);
   if (options.Control.Stopped())
     return false;
   progress.Finish(phMinCnf);
+  if (!cnf.Whole)
+    TCubes().swap(cnf.Terms);
   report.MinDnf = CubesText(dnf.Terms, names, options.MaxTerms, false);
   report.MinCnf = CubesText(cnf.Terms, names, options.MaxTerms, true);
   report.MinDnf.Exists = dnf.Whole;

@@ -59,9 +59,10 @@ std::string ReducedDnfFoundJson(const TAnalysisReport& report) {
 
 // The number of primes whether or not they are listed; null when the search
 // ran out of time before it could count them all.
-// A form with terms has at least one: a bound of 0 proved nothing.
-std::string AtLeastJson(std::size_t atLeast, const TCubes& terms) {
-  return atLeast == 0 && !terms.empty() ? std::string("null") : std::to_string(atLeast);
+// A bound of 0 proved nothing, unless the form was built without terms.
+std::string AtLeastJson(std::size_t atLeast, const TCappedForm& form, const TCubes& terms) {
+  return atLeast == 0 && !(form.Exists && terms.empty()) ? std::string("null")
+                                                         : std::to_string(atLeast);
 }
 
 std::string ReducedCountJson(const TAnalysisReport& report) {
@@ -250,9 +251,9 @@ std::string ReportJson(const TAnalysisReport& report) {
           ReducedCountJson(report) + ", \"min_dnf\": " + JsonForm(report.MinDnf) +
           ", \"min_cnf\": " + JsonForm(report.MinCnf) +
           ", \"min_exact\": " + JsonBool(report.MinExact) + ", \"min_dnf_terms_at_least\": " +
-          AtLeastJson(report.MinDnfTermsAtLeast, report.MinDnfTerms) +
+          AtLeastJson(report.MinDnfTermsAtLeast, report.MinDnf, report.MinDnfTerms) +
           ", \"min_cnf_terms_at_least\": " +
-          AtLeastJson(report.MinCnfTermsAtLeast, report.MinCnfTerms) +
+          AtLeastJson(report.MinCnfTermsAtLeast, report.MinCnf, report.MinCnfTerms) +
           ", \"zhegalkin\": " + JsonForm(report.Zhegalkin) + ", \"post\": {";
   for (std::size_t i = 0; i < report.Post.size(); ++i)
     json += (i > 0 ? ", " : "") + JsonString(PostClassNames[i]) + ": " +

@@ -12,14 +12,18 @@ namespace {
 class TExpander {
 public:
   TExpander(const TRowCoverTask& task, TLimit& limit, bool abandon, double progressFrom)
-      : F(task.Upper), On(task.On), FTrueRows(static_cast<double>(task.OnRows)),
-        FDropRedundant(task.DropRedundant), FLimit(limit), FAbandon(abandon),
-        FProgressFrom(progressFrom) {}
+      : F(task.Upper), On(task.On), FOnRows(task.OnRows),
+        FTrueRows(static_cast<double>(task.OnRows)), FDropRedundant(task.DropRedundant),
+        FLimit(limit), FAbandon(abandon), FProgressFrom(progressFrom) {}
 
   // Empty when given up.
   TRowCover Cover() {
     if (!AssignZeros(FCovered, F.Words(), FAbandon ? FLimit.StopOnly() : TWorkControl{}))
       return {};
+    // Room for the longest cover at once: a list that grew by doubling would
+    // hold its old and new copies together at its peak, and what is never
+    // filled is never resident.
+    FCubes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(FOnRows, MaxCoverTerms)));
     const std::uint32_t all = (std::uint32_t{1} << F.VariableCount()) - 1;
     for (std::size_t w = 0; w < F.Words(); ++w)
       for (std::uint64_t open = On.Word(w); (open &= ~FCovered[w]) != 0;) {
@@ -84,6 +88,7 @@ private:
 
   const TRowSet F;
   const TRowSet On;
+  const std::uint64_t FOnRows;
   const double FTrueRows;
   const bool FDropRedundant;
   TLimit& FLimit;

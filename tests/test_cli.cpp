@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <utility>
 #include <vector>
@@ -260,6 +261,27 @@ TEST(CommandLine, TableEndsWhenTheReaderStops) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 3) << run.Out.substr(0, 300);
   EXPECT_EQ(run.Out.find("quendle:"), std::string::npos);
+}
+
+// The analysis of 30 variables holds the table and one working vector of
+// 128 MB each, and little else: the parity is the hardest case, as its ДНФ
+// is cut short at its longest while the КНФ's search takes its vector.
+// ru_maxrss of the children is the peak of the largest one, the program.
+TEST(CommandLine, ThirtyVariableAnalysisStaysWithinItsMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory is not the program's";
+#endif
+  std::string text;
+  for (int i = 0; i < 30; ++i)
+    text += std::string(i ? " xor " : "") + "v" + static_cast<char>('a' + i % 26) +
+            static_cast<char>('a' + i / 26);
+  const TRun run = Quendle("--analyze \"" + text + "\" --json");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_NE(run.Out.find("\"true_rows\": 536870912,"), std::string::npos) << run.Out.substr(0, 300);
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  std::printf("30-variable parity: peak resident %ld KB\n", usage.ru_maxrss);
+  EXPECT_LT(usage.ru_maxrss, 300000);
 }
 
 // --extended reads indices, the textbook symbols, the stroke and the arrow;
