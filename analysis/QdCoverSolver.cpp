@@ -349,7 +349,8 @@ private:
       return false;
     Compact(open, allowed);
     const double room = static_cast<double>(FBest - cost);
-    double best = -1, step = 1;
+    // The first round always counts: its reduced costs are the ones fixing reads.
+    double best = -std::numeric_limits<double>::infinity(), step = 1;
     std::size_t stale = 0;
     // The fewest-literals stage searches deep below a close bound, where a
     // few rounds do; the fewest terms, cut by the budget from 12 variables
