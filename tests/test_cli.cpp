@@ -36,6 +36,15 @@ TRun Quendle(const std::string& arguments, bool withErrors = false) {
   return run;
 }
 
+// Variables va, vb, … joined by an operator, as many as asked.
+std::string Variables(int count, const std::string& joint) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? joint : "") + "v" + static_cast<char>('a' + i % 26) +
+            static_cast<char>('a' + i / 26);
+  return text;
+}
+
 TEST(CommandLine, AnalyzeJson) {
   const TRun run = Quendle("--analyze \"a -> b\" --json");
   EXPECT_EQ(run.Status, 0);
@@ -94,10 +103,7 @@ TEST(CommandLine, AnalyzeTextGroupsDigitsAndAgreesInNumber) {
 }
 
 TEST(CommandLine, BeyondTheTableAnalyzesBySolver) {
-  std::string text;
-  for (int i = 0; i < 32; ++i)
-    text += std::string(i ? " | " : "") + "v" + static_cast<char>('a' + i % 26) +
-            static_cast<char>('a' + i / 26);
+  const std::string text = Variables(32, " | ");
   const TRun run = Quendle("--analyze \"" + text + "\" --json");
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Out.find("\"class\": \"contingent\""), std::string::npos) << run.Out;
@@ -231,10 +237,7 @@ TEST(CommandLine, TableStepsInEveryFormat) {
   EXPECT_EQ(values.Status, 2);
   EXPECT_NE(values.Out.find("--steps"), std::string::npos) << values.Out;
   // Thirty variables with their columns stream out row by row.
-  std::string text;
-  for (int i = 0; i < 30; ++i)
-    text += std::string(i ? " & !" : "") + "v" + static_cast<char>('a' + i % 26) +
-            static_cast<char>('a' + i / 26);
+  const std::string text = Variables(30, " & !");
   const TRun wide =
       Quendle("--table --steps --format csv \"" + text + "\" | head -n 2; exit ${PIPESTATUS[0]}");
   EXPECT_EQ(wide.Status, 0);
@@ -253,10 +256,7 @@ TEST(CommandLine, ReadsStandardInput) {
 // Thirty variables are 2^30 rows: a reader that stops early ends the program
 // at once and without a complaint.
 TEST(CommandLine, TableEndsWhenTheReaderStops) {
-  std::string text;
-  for (int i = 0; i < 30; ++i)
-    text += std::string(i ? " & " : "") + "v" + static_cast<char>('a' + i % 26) +
-            static_cast<char>('a' + i / 26);
+  const std::string text = Variables(30, " & ");
   const TRun run = Quendle("--table \"" + text + "\" | head -n 3; exit ${PIPESTATUS[0]}", true);
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 3) << run.Out.substr(0, 300);
@@ -271,10 +271,7 @@ TEST(CommandLine, ThirtyVariableAnalysisStaysWithinItsMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's shadow memory is not the program's";
 #endif
-  std::string text;
-  for (int i = 0; i < 30; ++i)
-    text += std::string(i ? " xor " : "") + "v" + static_cast<char>('a' + i % 26) +
-            static_cast<char>('a' + i / 26);
+  const std::string text = Variables(30, " xor ");
   const TRun run = Quendle("--analyze \"" + text + "\" --json");
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Out.find("\"true_rows\": 536870912,"), std::string::npos) << run.Out.substr(0, 300);
