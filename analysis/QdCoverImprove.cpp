@@ -4,16 +4,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 
 namespace qd {
 
 namespace {
-
-std::int64_t Literals(const TCubes& cubes) {
-  return std::accumulate(cubes.begin(), cubes.end(), std::int64_t{0},
-                         [](std::int64_t sum, const TCube& c) { return sum + c.Literals(); });
-}
 
 class TImprover {
 public:
@@ -150,7 +144,7 @@ private:
 } // namespace
 
 bool Cheaper(const TCubes& a, const TCubes& b) {
-  return a.size() != b.size() ? a.size() < b.size() : Literals(a) < Literals(b);
+  return a.size() != b.size() ? a.size() < b.size() : TotalLiterals(a) < TotalLiterals(b);
 }
 
 TCubes ImprovedCover(const TRowSet& upper, const TRowSet& on, TCubes cover, TLimit& limit) {

@@ -45,6 +45,13 @@ bool BringsInEarlier(std::uint32_t a, std::uint32_t b) {
 // Greedy: all terms with nothing new, then the term whose new variables
 // come first. Each pick of the second kind adds a variable, so there are at
 // most 32 rounds over the terms.
+std::int64_t TotalLiterals(const TCubes& cubes) {
+  std::int64_t literals = 0;
+  for (const TCube& cube : cubes)
+    literals += cube.Literals();
+  return literals;
+}
+
 TCubes InFirstUseOrder(const TCubes& terms) {
   TCubes ordered;
   ordered.reserve(terms.size());

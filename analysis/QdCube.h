@@ -26,6 +26,9 @@ struct TCube {
 };
 using TCubes = std::vector<TCube>;
 
+// The literals of all the cubes: the second cost of a minimal form.
+std::int64_t TotalLiterals(const TCubes& cubes);
+
 // "a & !b & c"; the empty cube is "1".
 std::string ConjunctionText(const TCube& cube, const TNames& names);
 // The clause that is false exactly on the cube's rows: "!a | b | !c"; the empty cube is "0".

@@ -57,14 +57,14 @@ std::string ReducedDnfFoundJson(const TAnalysisReport& report) {
   return ", \"reduced_dnf_found\": " + std::to_string(report.ReducedDnfFound);
 }
 
-// The number of primes whether or not they are listed; null when the search
-// ran out of time before it could count them all.
 // A bound of 0 proved nothing, unless the form was built without terms.
 std::string AtLeastJson(std::size_t atLeast, const TCappedForm& form, const TCubes& terms) {
   return atLeast == 0 && !(form.Exists && terms.empty()) ? std::string("null")
                                                          : std::to_string(atLeast);
 }
 
+// The number of primes whether or not they are listed; null when the search
+// ran out of time before it could count them all.
 std::string ReducedCountJson(const TAnalysisReport& report) {
   return ", \"reduced_count\": " +
          (report.ReducedCount ? std::to_string(*report.ReducedCount) : std::string("null"));

@@ -107,10 +107,7 @@ TRowBound IndependentRows(const TRowSet& upper, const TRowSet& on, TLimit& limit
 }
 
 bool MeetsRowBound(const TCubes& cover, const TRowBound& bound) {
-  std::int64_t literals = 0;
-  for (const TCube& cube : cover)
-    literals += cube.Literals();
-  return cover.size() == bound.Rows && literals == bound.Literals;
+  return cover.size() == bound.Rows && TotalLiterals(cover) == bound.Literals;
 }
 
 } // namespace qd

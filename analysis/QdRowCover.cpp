@@ -12,8 +12,7 @@ namespace {
 class TExpander {
 public:
   TExpander(const TRowCoverTask& task, TLimit& limit, bool abandon, double progressFrom)
-      : F(task.Upper), On(task.On), FOnRows(task.OnRows),
-        FTrueRows(static_cast<double>(task.OnRows)), FDropRedundant(task.DropRedundant),
+      : F(task.Upper), On(task.On), FOnRows(task.OnRows), FDropRedundant(task.DropRedundant),
         FLimit(limit), FAbandon(abandon), FProgressFrom(progressFrom) {}
 
   // Empty when given up.
@@ -35,8 +34,8 @@ public:
           return {};
         Mark(cube);
         FCubes.push_back(cube);
-        FLimit.Report(FProgressFrom +
-                      (1 - FProgressFrom) * static_cast<double>(FCoveredRows) / FTrueRows);
+        FLimit.Report(FProgressFrom + (1 - FProgressFrom) * static_cast<double>(FCoveredRows) /
+                                          static_cast<double>(FOnRows));
       }
     if (FDropRedundant && !FLimit.Stopped())
       DropRedundant();
@@ -89,7 +88,6 @@ private:
   const TRowSet F;
   const TRowSet On;
   const std::uint64_t FOnRows;
-  const double FTrueRows;
   const bool FDropRedundant;
   TLimit& FLimit;
   const bool FAbandon;

@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random truth tables for the minimisation suites, their named cases, and
-// options for checking what the search proves.
+// Random truth tables for the minimisation suites, their named cases, every
+// cube and implicant for plain searches, and options for checking what the
+// search proves.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <vector>
 
 #include "analysis/QdMinimize.h"
 #include "analysis/QdTruthVector.h"
@@ -22,6 +24,24 @@ inline TTruthVector RandomFunction(std::int32_t variables, std::uint64_t seed, d
   for (std::uint64_t row = 0; row < f.RowCount(); ++row)
     f.SetRow(row, bit(random));
   return f;
+}
+
+// Whether every row of the cube is a row of f.
+inline bool Implicant(const TCube& cube, const TTruthVector& f) {
+  for (std::uint64_t row = 0; row < f.RowCount(); ++row)
+    if (cube.Contains(row) && !f.Row(row))
+      return false;
+  return true;
+}
+
+// Every cube of n variables: Value a subset of Care.
+inline std::vector<TCube> AllCubes(std::int32_t n) {
+  std::vector<TCube> cubes;
+  for (std::uint32_t care = 0; care < (1u << n); ++care)
+    for (std::uint32_t value = 0; value < (1u << n); ++value)
+      if ((value & ~care) == 0)
+        cubes.push_back({care, value});
+  return cubes;
 }
 
 // A parameter of a suite over random functions.

@@ -61,18 +61,9 @@ private:
 // dominate one another and differ in their literals.
 TCubes Implicants(const TTruthVector& f) {
   TCubes cubes;
-  const std::uint32_t all = static_cast<std::uint32_t>(f.RowCount() - 1);
-  for (std::uint32_t care = 0; care <= all; ++care)
-    for (std::uint32_t value = care;; value = (value - 1) & care) {
-      const TCube cube{care, value};
-      bool inside = true;
-      for (std::uint64_t row = 0; row < f.RowCount() && inside; ++row)
-        inside = !cube.Contains(row) || f.Row(row);
-      if (inside)
-        cubes.push_back(cube);
-      if (value == 0)
-        break;
-    }
+  for (const TCube& cube : AllCubes(f.VariableCount))
+    if (Implicant(cube, f))
+      cubes.push_back(cube);
   return cubes;
 }
 

@@ -41,23 +41,6 @@ TTruthVector VectorOver(const std::string& text, const TNames& names) {
   return *ComputeTruthVector(program);
 }
 
-bool Implicant(const TCube& cube, const TTruthVector& f) {
-  for (std::uint64_t row = 0; row < f.RowCount(); ++row)
-    if (cube.Contains(row) && !f.Row(row))
-      return false;
-  return true;
-}
-
-// Every cube of n variables: Value a subset of Care.
-std::vector<TCube> AllCubes(std::int32_t n) {
-  std::vector<TCube> cubes;
-  for (std::uint32_t care = 0; care < (1u << n); ++care)
-    for (std::uint32_t value = 0; value < (1u << n); ++value)
-      if ((value & ~care) == 0)
-        cubes.push_back({care, value});
-  return cubes;
-}
-
 TCubes BrutePrimes(const TTruthVector& f) {
   TCubes primes;
   for (const TCube& cube : AllCubes(f.VariableCount)) {

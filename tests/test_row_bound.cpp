@@ -21,13 +21,6 @@ TRowBound BoundOf(const TTruthVector& upper, const TTruthVector& on) {
   return IndependentRows({&upper, false}, {&on, false}, limit);
 }
 
-std::int64_t LiteralsOf(const TCubes& cubes) {
-  std::int64_t literals = 0;
-  for (const TCube& cube : cubes)
-    literals += cube.Literals();
-  return literals;
-}
-
 TTruthVector ByRows(std::int32_t n, const std::function<bool(std::uint64_t)>& value) {
   TTruthVector f(n);
   for (std::uint64_t row = 0; row < f.RowCount(); ++row)
@@ -60,7 +53,7 @@ TEST(RowBound, NeverAboveTheMinimalForm) {
           EXPECT_LE(bound.Rows, dnf.Terms.size()) << n << " variables, seed " << seed;
           EXPECT_EQ(bound.Rows == 0, CountRows({&on, false}) == 0);
           if (bound.Rows == dnf.Terms.size()) {
-            EXPECT_LE(bound.Literals, LiteralsOf(dnf.Terms)) << n << " variables, seed " << seed;
+            EXPECT_LE(bound.Literals, TotalLiterals(dnf.Terms)) << n << " variables, seed " << seed;
           }
         }
       }
