@@ -78,10 +78,9 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
   const double from = n <= MaxPrimeVariables ? BudgetShare : 0;
   TRowCover cover =
       CoverFromRows({task.Upper, task.On, onRows, n <= MaxPrimeVariables}, limit, abandon, from);
-  if (abandon && limit.Stopped())
-    return {};
   // Rows that need a term each bound every cover, before the rounds below
-  // spend the rest of the budget making this one cheaper.
+  // spend the rest of the budget making this one cheaper (a stopped limit
+  // ends the bound at its first look).
   const TRowBound bound = cover.Whole ? IndependentRows(task.Upper, task.On, limit) : TRowBound{};
   if (abandon && limit.Stopped())
     return {};
