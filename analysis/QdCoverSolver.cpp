@@ -15,6 +15,8 @@ namespace {
 // the matrix to its cyclic core, which splits into independent blocks. Each
 // block is solved twice by branch and bound, first for the fewest terms, then
 // for the fewest literals with that many terms, starting from a greedy cover.
+// The second stage searches in passes under a rising floor on the literals,
+// and improves each cover it meets by local swaps.
 // A node takes forced columns, drops dominated ones, bounds by rows that share
 // no column and by a Lagrangian relaxation (which also fixes columns and
 // suggests covers), and branches on the row with fewest columns. Each node
@@ -45,16 +47,16 @@ public:
       // First the fewest terms, then the fewest literals with that many terms.
       Stage(std::vector<std::int64_t>(M.Columns, 1), std::numeric_limits<std::size_t>::max());
       FBest = std::numeric_limits<std::int64_t>::max();
+      FBlock = &block;
+      FBlockColumns = &columns;
       Greedy(block, columns);
-      FAtRoot = true;
-      FRootBound = 0;
       Run(block, columns);
-      FAtRoot = false;
-      // A bound found after columns were fixed against the best cover holds
-      // for covers cheaper than it.
-      atLeast += FCut ? std::min(FRootBound, FBestPath.size()) : FBestPath.size();
+      atLeast += FCut ? std::min(static_cast<std::size_t>(std::max<std::int64_t>(0, FRootBound)),
+                                 FBestPath.size())
+                      : FBestPath.size();
       if (!FCut) {
         Stage(M.Literals, FBestPath.size());
+        Polish(FBestPath);
         FBest = 0;
         for (const std::int32_t c : FBestPath)
           FBest += FCost[static_cast<std::size_t>(c)];
@@ -81,14 +83,55 @@ private:
     }
   }
 
+  // The cheapest cover of the block, from the best one found so far. After
+  // long subgradient rounds at the root, each pass looks only for covers
+  // that cost at most a floor, which starts at the root's bound: a pass that
+  // finds none raises the floor, the first that finds one ends the search
+  // with it. A pass prunes against its floor, not against the best cover so
+  // far, which the search would improve only late: its tree is the one that
+  // proves the optimum, and the passes below it are smaller still.
   void Run(const TWords& block, const TWords& columns) {
+    FFloor = 0;
+    FRootBound = 0;
     if (FLimit.Over()) {
       FCut = true;
-    } else {
+      return;
+    }
+    if (FTermLimit == std::numeric_limits<std::size_t>::max()) {
+      FRootFirst = true;
       FRootNode = true;
       Search(block, columns, 0);
+      return;
     }
+    FRootOnly = true;
+    FRootFirst = true;
+    FRootNode = true;
+    Search(block, columns, 0);
+    FRootOnly = false;
+    std::vector<std::int32_t> best = FBestPath;
+    std::int64_t bestCost = FBest;
+    while (!FCut && FFloor < bestCost) {
+      FBest = FFloor + 1;
+      FBestPath.clear();
+      FRootFirst = true;
+      FRootNode = true;
+      const std::int64_t floor = FFloor;
+      Search(block, columns, 0);
+      // A block has open rows, so every cover of it has a column.
+      if (!FBestPath.empty()) {
+        best = FBestPath;
+        bestCost = FBest;
+        break;
+      }
+      if (!FCut)
+        FFloor = std::max(FFloor, floor + 1);
+    }
+    FBest = bestCost;
+    FBestPath = std::move(best);
   }
+
+  // A cover at the floor is the cheapest there is.
+  bool Ended() const { return FCut || FBest <= FFloor; }
 
   bool Allowed(const TWords& allowed, std::int32_t c) const {
     return Test(allowed, static_cast<std::size_t>(c));
@@ -248,8 +291,144 @@ private:
 
   void Record(std::int64_t cost) {
     if (cost < FBest) {
+      std::vector<std::int32_t> cover = FPath;
+      if (FTermLimit != std::numeric_limits<std::size_t>::max())
+        Polish(cover);
+      cost = 0;
+      for (const std::int32_t c : cover)
+        cost += FCost[static_cast<std::size_t>(c)];
       FBest = cost;
-      FBestPath = FPath;
+      FBestPath = std::move(cover);
+    }
+  }
+
+  // Local moves on a complete cover of the block, each one cheaper and never
+  // with more columns: a column whose rows all have another goes; the rows
+  // only one column covers move to a cheaper column; two columns that share
+  // rows give way to two cheaper ones (or one). The search's covers are
+  // minimal in terms long before they are in literals: these moves find the
+  // cheap covers that the bound then has to meet, early.
+  void Polish(std::vector<std::int32_t>& cover) {
+    FCoverCount.assign(M.Rows, 0);
+    FInCover.assign(M.Columns, 0);
+    for (const std::int32_t c : cover)
+      Count(c, 1);
+    for (bool improved = true; improved && !Late();) {
+      improved = false;
+      for (std::size_t i = 0; i < cover.size(); ++i) {
+        const std::int32_t c = cover[i];
+        OwnRows(c, -1);
+        if (FOwn.empty()) {
+          Count(c, -1);
+          cover.erase(cover.begin() + static_cast<std::ptrdiff_t>(i--));
+          improved = true;
+          continue;
+        }
+        std::int32_t best = c;
+        for (const std::int32_t d : M.RowColumns[static_cast<std::size_t>(FOwn[0])])
+          if (Usable(d) &&
+              FCost[static_cast<std::size_t>(d)] < FCost[static_cast<std::size_t>(best)] &&
+              CoversAll(d, FOwn))
+            best = d;
+        if (best != c) {
+          Count(c, -1);
+          Count(best, 1);
+          cover[i] = best;
+          improved = true;
+        }
+      }
+      for (std::size_t i = 0; i < cover.size() && !improved; ++i)
+        for (const std::int32_t r : M.ColumnRowList[static_cast<std::size_t>(cover[i])]) {
+          const auto row = static_cast<std::size_t>(r);
+          if (!Test(*FBlock, row) || FCoverCount[row] != 2)
+            continue;
+          std::int32_t other = -1;
+          for (const std::int32_t d : M.RowColumns[row])
+            if (d != cover[i] && FInCover[static_cast<std::size_t>(d)])
+              other = d;
+          if (other > cover[i] && SwapPair(cover, cover[i], other)) {
+            improved = true;
+            break;
+          }
+        }
+    }
+  }
+
+  // Two columns of the cover replaced by at most two cheaper ones that
+  // cover the rows no other column of the cover does.
+  bool SwapPair(std::vector<std::int32_t>& cover, std::int32_t a, std::int32_t b) {
+    OwnRows(a, b);
+    const std::int64_t cost =
+        FCost[static_cast<std::size_t>(a)] + FCost[static_cast<std::size_t>(b)];
+    for (const std::int32_t d : M.RowColumns[static_cast<std::size_t>(FOwn[0])]) {
+      if (!Usable(d) || FCost[static_cast<std::size_t>(d)] >= cost)
+        continue;
+      FRest.clear();
+      for (const std::int32_t r : FOwn)
+        if (!Test(M.ColumnRows[static_cast<std::size_t>(d)], static_cast<std::size_t>(r)))
+          FRest.push_back(r);
+      std::int32_t second = -1;
+      if (!FRest.empty())
+        for (const std::int32_t e : M.RowColumns[static_cast<std::size_t>(FRest[0])])
+          if (e != d && Usable(e) &&
+              FCost[static_cast<std::size_t>(d)] + FCost[static_cast<std::size_t>(e)] < cost &&
+              CoversAll(e, FRest)) {
+            second = e;
+            break;
+          }
+      if (!FRest.empty() && second < 0)
+        continue;
+      Count(a, -1);
+      Count(b, -1);
+      Count(d, 1);
+      std::erase(cover, b);
+      *std::find(cover.begin(), cover.end(), a) = d;
+      if (second >= 0) {
+        Count(second, 1);
+        cover.push_back(second);
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Adds a column to the cover being polished (delta 1) or takes it out (-1).
+  void Count(std::int32_t c, std::int32_t delta) {
+    FInCover[static_cast<std::size_t>(c)] = delta > 0 ? 1 : 0;
+    for (const std::int32_t r : M.ColumnRowList[static_cast<std::size_t>(c)])
+      if (Test(*FBlock, static_cast<std::size_t>(r)))
+        FCoverCount[static_cast<std::size_t>(r)] += delta;
+  }
+
+  bool Usable(std::int32_t c) const {
+    return Test(*FBlockColumns, static_cast<std::size_t>(c)) &&
+           !FInCover[static_cast<std::size_t>(c)];
+  }
+
+  bool CoversAll(std::int32_t c, const std::vector<std::int32_t>& rows) const {
+    return std::all_of(rows.begin(), rows.end(), [&](std::int32_t r) {
+      return Test(M.ColumnRows[static_cast<std::size_t>(c)], static_cast<std::size_t>(r));
+    });
+  }
+
+  // Into FOwn, the block's rows that columns a and b (b < 0: a alone) cover
+  // and no other column of the cover does.
+  void OwnRows(std::int32_t a, std::int32_t b) {
+    FOwn.clear();
+    const auto covers = [&](std::int32_t c, std::size_t row) {
+      return c >= 0 && Test(M.ColumnRows[static_cast<std::size_t>(c)], row);
+    };
+    for (const std::int32_t c : {a, b}) {
+      if (c < 0)
+        continue;
+      for (const std::int32_t r : M.ColumnRowList[static_cast<std::size_t>(c)]) {
+        const auto row = static_cast<std::size_t>(r);
+        if (!Test(*FBlock, row) || (c == b && covers(a, row)))
+          continue;
+        const std::int32_t inside = (covers(a, row) ? 1 : 0) + (covers(b, row) ? 1 : 0);
+        if (FCoverCount[row] == inside)
+          FOwn.push_back(r);
+      }
     }
   }
 
@@ -293,10 +472,13 @@ private:
   }
 
   void Search(TWords open, TWords allowed, std::int64_t cost) {
+    ++FNodes;
     if (FLimit.Over()) {
       FCut = true;
       return;
     }
+    if (Ended())
+      return;
     const std::size_t depth = FPath.size();
     std::size_t branchRow = M.Rows;
     for (;;) {
@@ -313,7 +495,7 @@ private:
       if (DropDominatedColumns(open, allowed))
         continue;
       bool changed = false;
-      if (!Bound(open, allowed, cost, changed)) {
+      if (!Bound(open, allowed, cost, changed) || FRootOnly) {
         FPath.resize(depth);
         return;
       }
@@ -324,13 +506,17 @@ private:
     FPath.resize(depth);
   }
 
-  // At the root of the first stage, where each column costs 1, a bound on
-  // the columns of every cover of the block (or, once columns are fixed, of
-  // every cover cheaper than the best).
+  // The first bound at a root, before any column is fixed against the best
+  // cover, holds for every cover of the block.
+  // Later bounds at the root hold for the covers cheaper than the best.
   void NoteRootBound(double bound) {
-    if (FAtRoot)
-      FRootBound =
-          std::max(FRootBound, static_cast<std::size_t>(std::max(0.0, std::ceil(bound - 1e-6))));
+    if (!std::isfinite(bound))
+      return;
+    const auto rounded = static_cast<std::int64_t>(std::ceil(bound - 1e-6));
+    if (FRootFirst)
+      FFloor = std::max(FFloor, rounded);
+    if (FRootNode)
+      FRootBound = std::max(FRootBound, rounded);
   }
 
   // Every cover cheaper than the best found costs at most FBest - 1.
@@ -345,18 +531,25 @@ private:
     std::size_t needed = 0;
     const std::int64_t rows = LowerBound(open, allowed, needed);
     NoteRootBound(static_cast<double>(cost + rows));
-    if (Hopeless(static_cast<double>(cost + rows)) || FPath.size() + needed > FTermLimit)
+    if (Hopeless(static_cast<double>(cost + rows)) || FPath.size() + needed > FTermLimit) {
+      FRootFirst = false;
       return false;
+    }
     Compact(open, allowed);
-    const double room = static_cast<double>(FBest - cost);
+    // The steps aim a little above the best cover in the fewest-literals
+    // stage: aimed at it exactly, they shrink to nothing on a close bound.
+    const bool counted = FTermLimit != std::numeric_limits<std::size_t>::max();
+    const double room =
+        static_cast<double>(FBest - cost) + (counted ? 0.003 * static_cast<double>(FBest) : 0);
     // The first round always counts: its reduced costs are the ones fixing reads.
     double best = -std::numeric_limits<double>::infinity(), step = 1;
     std::size_t stale = 0;
     // The fewest-literals stage searches deep below a close bound, where a
     // few rounds do; the fewest terms, cut by the budget from 12 variables
     // on, gets better covers from the full rounds.
-    const bool brief = !FRootNode && FTermLimit != std::numeric_limits<std::size_t>::max();
-    const std::size_t rounds = brief ? 30 : 60, stallAt = brief ? 8 : 20;
+    const bool brief = !FRootNode && counted;
+    const std::size_t rounds = FRootOnly ? 400 : brief ? 30 : 60;
+    const std::size_t stallAt = FRootOnly ? 60 : brief ? 8 : 20;
     for (std::size_t round = 0; round < rounds && stale < stallAt; ++round) {
       const double bound = Lagrangian();
       if (bound > best + 1e-9) {
@@ -381,12 +574,16 @@ private:
         FLocalPrice[i] = std::max(0.0, FLocalPrice[i] + move * FGradient[i]);
     }
     NoteRootBound(static_cast<double>(cost) + best);
+    FRootFirst = false;
     // The next node starts from the prices reached here.
     for (std::size_t i = 0; i < FRowList.size(); ++i)
       FPrice[FRowList[i]] = FLocalPrice[i];
     if (Hopeless(static_cast<double>(cost) + best))
       return false;
-    Heuristic(cost);
+    // Below the root of the fewest-literals stage a cover from the
+    // relaxation seldom has few enough terms; one node in eight tries.
+    if (FTermLimit == std::numeric_limits<std::size_t>::max() || (FNodes & 7) == 0)
+      Heuristic(cost);
     // The bound holds for the node as it came; columns taken below must not
     // count twice. A column let in displaces the relaxation's dearest pick
     // when the limit is full; one kept out is replaced by the next best.
@@ -426,8 +623,10 @@ private:
       for (std::size_t k = FColumnStart[i]; k < FColumnStart[i + 1]; ++k)
         left -= covers[static_cast<std::size_t>(FColumnRows[k])]++ == 0 ? 1 : 0;
     };
+    // With the count exact the relaxation also takes columns of positive
+    // reduced cost to make it up; those are left to the greedy part.
     for (const std::size_t i : order)
-      if (FBestTaken[i] != 0)
+      if (FBestTaken[i] != 0 && FBestReduced[i] < 0)
         pick(i);
     while (left > 0) {
       std::size_t best = 0, gain = 0;
@@ -460,6 +659,11 @@ private:
       path.push_back(static_cast<std::int32_t>(FColumnList[i]));
     }
     if (total < FBest && path.size() <= FTermLimit) {
+      if (FTermLimit != std::numeric_limits<std::size_t>::max())
+        Polish(path);
+      total = 0;
+      for (const std::int32_t c : path)
+        total += FCost[static_cast<std::size_t>(c)];
       FBest = total;
       FBestPath = std::move(path);
     }
@@ -492,13 +696,13 @@ private:
 
   // One evaluation of the Lagrangian at the current prices; leaves the
   // reduced costs, the columns taken and the subgradient. A limit on the
-  // terms stays in the relaxation: it takes at most that many columns, those
-  // of most negative reduced cost, which bounds at least as high as any price
-  // on the limit would.
+  // terms stays in the relaxation. It is the fewest terms of any cover, so
+  // the node's covers take exactly the room left: the relaxation takes that
+  // many columns, those of least reduced cost even where it is positive,
+  // which bounds at least as high as any price on the limit would.
   double Lagrangian() {
-    const std::size_t room = FTermLimit == std::numeric_limits<std::size_t>::max()
-                                 ? FTermLimit
-                                 : FTermLimit - FPath.size();
+    const bool counted = FTermLimit != std::numeric_limits<std::size_t>::max();
+    const std::size_t room = counted ? FTermLimit - FPath.size() : FTermLimit;
     double bound = 0;
     for (std::size_t i = 0; i < FLocalPrice.size(); ++i) {
       bound += FLocalPrice[i];
@@ -511,10 +715,13 @@ private:
         reduced -= FLocalPrice[static_cast<std::size_t>(FColumnRows[k])];
       FReduced[i] = reduced;
       FTaken[i] = 0;
-      if (reduced < 0)
+      if (reduced < 0 || counted)
         FNegative.push_back(i);
     }
-    KeepCheapest(room);
+    // Too few columns left to make up the count: no cover below this node.
+    if (counted && FNegative.size() < room)
+      return std::numeric_limits<double>::infinity();
+    KeepCheapest(room, counted);
     for (const std::size_t i : FNegative) {
       FTaken[i] = 1;
       bound += FReduced[i];
@@ -524,24 +731,79 @@ private:
     return bound;
   }
 
-  // Cuts the columns of negative reduced cost down to the room's cheapest,
-  // and notes what a change to them would cost: FDisplaced, the dearest one
-  // kept when the room is full (a column let in replaces it), FReplacement,
-  // the cheapest one cut (it takes the place of one kept out).
-  void KeepCheapest(std::size_t room) {
+  // Cuts the candidate columns down to the room's cheapest, and notes what a
+  // change to them would cost: FDisplaced, the dearest one kept when the room
+  // is full (a column let in replaces it), FReplacement, the cheapest one cut
+  // (it takes the place of one kept out; with the count exact, none left to
+  // take it makes that impossible).
+  void KeepCheapest(std::size_t room, bool counted) {
     FDisplaced = 0;
-    FReplacement = 0;
-    const auto byReduced = [&](std::size_t a, std::size_t b) { return FReduced[a] < FReduced[b]; };
+    FReplacement = counted ? std::numeric_limits<double>::infinity() : 0;
     if (FNegative.size() > room) {
-      std::nth_element(FNegative.begin(), FNegative.begin() + static_cast<std::ptrdiff_t>(room),
-                       FNegative.end(), byReduced);
-      FReplacement = FReduced[FNegative[room]];
-      FNegative.resize(room);
+      const auto [threshold, displaced] = Select(room);
+      FReplacement = threshold;
+      FDisplaced = displaced;
+      // Below the threshold every column stays; ties fill what room is left.
+      std::size_t kept = 0;
+      FTies.clear();
+      for (const std::size_t i : FNegative)
+        if (FReduced[i] < threshold)
+          FNegative[kept++] = i;
+        else if (FReduced[i] == threshold)
+          FTies.push_back(i);
+      FNegative.resize(kept);
+      for (std::size_t t = 0; FNegative.size() < room; ++t)
+        FNegative.push_back(FTies[t]);
+      return;
     }
-    if (FNegative.size() == room)
-      FDisplaced = room == 0
-                       ? -std::numeric_limits<double>::infinity()
-                       : FReduced[*std::max_element(FNegative.begin(), FNegative.end(), byReduced)];
+    if (FNegative.size() == room) {
+      FDisplaced = -std::numeric_limits<double>::infinity();
+      for (const std::size_t i : FNegative)
+        FDisplaced = std::max(FDisplaced, FReduced[i]);
+    }
+  }
+
+  // Of the candidates' reduced costs, the one with room others below it and
+  // the dearest of those room (minus infinity when room is 0). The prices
+  // move little from one round to the next, so the selection first looks in
+  // a band around the last threshold and orders only that, on a copy of the
+  // costs, which it reads far faster than through the indices.
+  std::pair<double, double> Select(std::size_t room) {
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    if (FBand > 0) {
+      const double low = FLastThreshold - FBand, high = FLastThreshold + FBand;
+      std::size_t below = 0;
+      double dearestBelow = none;
+      FCutCosts.clear();
+      for (const std::size_t i : FNegative) {
+        const double v = FReduced[i];
+        if (v < low) {
+          ++below;
+          dearestBelow = std::max(dearestBelow, v);
+        } else if (v <= high) {
+          FCutCosts.push_back(v);
+        }
+      }
+      if (below <= room && room < below + FCutCosts.size()) {
+        const auto at = FCutCosts.begin() + static_cast<std::ptrdiff_t>(room - below);
+        std::nth_element(FCutCosts.begin(), at, FCutCosts.end());
+        const double displaced =
+            at == FCutCosts.begin()
+                ? dearestBelow
+                : std::max(dearestBelow, *std::max_element(FCutCosts.begin(), at));
+        if (FCutCosts.size() > 64)
+          FBand /= 2;
+        return {FLastThreshold = *at, displaced};
+      }
+    }
+    FBand = FBand > 0 ? FBand * 2 : 1;
+    FCutCosts.clear();
+    for (const std::size_t i : FNegative)
+      FCutCosts.push_back(FReduced[i]);
+    const auto at = FCutCosts.begin() + static_cast<std::ptrdiff_t>(room);
+    std::nth_element(FCutCosts.begin(), at, FCutCosts.end());
+    const double displaced = room == 0 ? none : *std::max_element(FCutCosts.begin(), at);
+    return {FLastThreshold = *at, displaced};
   }
 
   // Takes the columns of rows that have only one; false when a row has none.
@@ -621,12 +883,11 @@ private:
       if (Allowed(allowed, c))
         columns.emplace_back(FReducedOf[static_cast<std::size_t>(c)], c);
     std::sort(columns.begin(), columns.end());
-    FAtRoot = false;
     FRootNode = false;
     const std::size_t depth = FPath.size();
     for (const auto& [key, c] : columns) {
       const auto cc = static_cast<std::size_t>(c);
-      if (FCut)
+      if (Ended())
         break;
       if (cost + FCost[cc] >= FBest)
         continue;
@@ -648,6 +909,15 @@ private:
   std::vector<double> FReducedOf;
   std::vector<double> FPrice, FLocalPrice, FGradient, FReduced, FBestReduced;
   std::vector<std::size_t> FNegative;
+  std::vector<double> FCutCosts;
+  std::vector<std::size_t> FTies;
+  double FLastThreshold = 0, FBand = 0; // where the last selection cut, and the band it looks in
+  // The cover being polished: how many of its columns cover each row, which
+  // columns it holds, and the rows of a move.
+  const TWords* FBlock = nullptr;
+  const TWords* FBlockColumns = nullptr;
+  std::vector<std::int32_t> FCoverCount, FOwn, FRest;
+  std::vector<char> FInCover;
   std::vector<char> FTaken, FBestTaken;
   double FDisplaced = 0, FReplacement = 0, FBestDisplaced = 0, FBestReplacement = 0;
   std::vector<std::size_t> FRowList, FColumnList, FColumnStart;
@@ -658,11 +928,15 @@ private:
   std::int64_t FBest = 0;
   bool FCut = false;
   std::uint32_t FTicks = 0;
-  bool FAtRoot = false;
-  bool FRootNode = false; // the node searched first, in either stage
-  std::size_t FRootBound = 0;
+  bool FRootNode = false;      // the node searched first, in either stage
+  bool FRootOnly = false;      // the long rounds at the root, before the passes
+  bool FRootFirst = false;     // the root's first bound is still to come
+  std::int64_t FFloor = 0;     // no cover of the block costs less
+  std::int64_t FRootBound = 0; // nor any cheaper than the best, by the root's bounds
+
   std::vector<std::int64_t> FCost;
   std::size_t FTermLimit = 0;
+  std::size_t FNodes = 0; // nodes searched, which spaces out the heuristic
 };
 
 } // namespace
