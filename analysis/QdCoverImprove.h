@@ -18,8 +18,9 @@ inline constexpr std::int32_t MaxImproveVariables = 20;
 bool Cheaper(const TCubes& a, const TCubes& b);
 
 // The cheapest cover met in rounds that start from cover (cubes inside
-// upper covering every row of on), until a round saves nothing or the limit
-// expires; never dearer than cover. Its cubes are primes of upper when the
+// upper covering every row of on), until a round saves nothing, then in
+// rounds that take the cubes in shuffled orders, until 20 in a row save
+// nothing or the limit expires; never dearer than cover. Its cubes are primes of upper when the
 // given ones were, and after any round that saved something.
 TCubes ImprovedCover(const TRowSet& upper, const TRowSet& on, TCubes cover, TLimit& limit);
 

@@ -139,6 +139,10 @@ TEST(CoverImprove, MinimiserUsesTheRoundsPastThePrimes) {
   EXPECT_FALSE(dnf.Exact);
   EXPECT_TRUE(Cheaper(dnf.Terms, grown.Cubes));
   ExpectCover(dnf.Terms, f, f);
+  // Rounds that stop at their first fixed point leave about 58 % more terms
+  // than the rows prove necessary; shaken rounds go on to about 45 %.
+  EXPECT_LT(2 * dnf.Terms.size(), 3 * dnf.TermsAtLeast)
+      << dnf.Terms.size() << " terms, at least " << dnf.TermsAtLeast;
 }
 
 } // namespace
