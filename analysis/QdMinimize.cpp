@@ -3,6 +3,7 @@
 #include "analysis/QdMinimize.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "analysis/QdCoverImprove.h"
 #include "analysis/QdCoverMatrix.h"
@@ -11,6 +12,7 @@
 #include "analysis/QdCubeRows.h"
 #include "analysis/QdRowBound.h"
 #include "analysis/QdRowCover.h"
+#include "analysis/QdSparseCover.h"
 
 namespace qd {
 
@@ -22,6 +24,9 @@ constexpr std::int32_t MaxPrimeVariables = 20;
 // The covering problem is built only when its bit matrix stays this small.
 constexpr std::uint64_t MaxMatrixWords = std::uint64_t{1} << 24;
 constexpr std::size_t MaxPrimes = 400000;
+// Past the table's size, the relaxation's steps take this share of the
+// budget and the rounds of reduce and expand on its cover the rest.
+constexpr double RelaxationShare = 0.7;
 
 // The defined rows to cover (on) and the rows a term may take in (upper).
 struct TCoverTask {
@@ -35,10 +40,52 @@ TMinimalForm Sorted(TCubes terms, bool exact, bool whole = true) {
   return {std::move(terms), exact, whole, atLeast};
 }
 
-// The cheapest cover by primes; empty when the primes or their covering
-// problem are out of reach.
+// The primes' rows over the rows to cover, numbered in order.
+TSparseMatrix SparseRows(const TCoverTask& task, const TCubes& primes) {
+  const std::int32_t n = task.On.VariableCount();
+  std::vector<std::uint32_t> number(std::size_t{1} << n);
+  TSparseMatrix matrix;
+  for (std::size_t w = 0; w < task.On.Words(); ++w)
+    for (std::uint64_t bits = task.On.Word(w); bits != 0; bits &= bits - 1)
+      number[(w << 6) | static_cast<std::size_t>(std::countr_zero(bits))] =
+          static_cast<std::uint32_t>(matrix.RowCount++);
+  for (const TCube& prime : primes) {
+    ForCubeRows(prime, task.On, [&](std::size_t row) { matrix.Rows.push_back(number[row]); });
+    matrix.Start.push_back(matrix.Rows.size());
+  }
+  return matrix;
+}
+
+// A cover no search proved: minimal when it meets the bound of the rows
+// that need a term each, or when its lone rows prove it.
+TMinimalForm Judged(const TCoverTask& task, TCubes cover, bool whole, const TRowBound& bound,
+                    std::size_t atLeast, const TWorkControl& control) {
+  const bool exact = whole && (MeetsRowBound(cover, bound) ||
+                               ProvedByLoneRows(task.Upper, task.On, cover, control));
+  TMinimalForm form = Sorted(std::move(cover), exact, whole);
+  form.TermsAtLeast = std::max<std::size_t>({form.TermsAtLeast, bound.Rows, atLeast});
+  return form;
+}
+
+// A cover by primes too many for the exact search's table: the relaxation's
+// cover, made cheaper by the rounds with what is left of the budget, and the
+// relaxation's bound on its terms. Empty when stopped before any cover.
+std::optional<TMinimalForm> RelaxedCover(const TCoverTask& task, const TCubes& primes,
+                                         TLimit& limit, const TWorkControl& control) {
+  const TRowBound bound = IndependentRows(task.Upper, task.On, limit);
+  const TSparseCover cover = SparseCover(SparseRows(task, primes), limit, RelaxationShare);
+  if (cover.Columns.empty())
+    return std::nullopt;
+  TCubes terms;
+  for (const std::uint32_t c : cover.Columns)
+    terms.push_back(primes[c]);
+  terms = ImprovedCover(task.Upper, task.On, std::move(terms), limit);
+  return Judged(task, std::move(terms), true, bound, cover.ColumnsAtLeast, control);
+}
+
+// The cheapest cover by primes; empty when the primes are out of reach.
 std::optional<TMinimalForm> CoverByPrimes(const TCoverTask& task, std::uint64_t onRows,
-                                          TLimit& limit) {
+                                          TLimit& limit, const TWorkControl& control) {
   const TTruthVector upper = Materialized(task.Upper);
   TPrimeSearch primes = FindPrimes(upper, limit, MaxPrimes);
   if (!primes.Complete)
@@ -46,7 +93,7 @@ std::optional<TMinimalForm> CoverByPrimes(const TCoverTask& task, std::uint64_t 
   // Primes made of undefined rows only would cover nothing.
   std::erase_if(primes.Primes, [&](const TCube& prime) { return !Meets(prime, task.On); });
   if (primes.Primes.size() * ((onRows + 63) / 64) > MaxMatrixWords)
-    return std::nullopt;
+    return RelaxedCover(task, primes.Primes, limit, control);
   const TCoverMatrix matrix(Materialized(task.On), primes.Primes);
   const TCoverSolution solution = SolveCover(matrix, limit);
   TCubes terms;
@@ -68,7 +115,7 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
   TLimit limit(options.Control, options.Budget);
   const bool abandon = !options.CompleteWhenStopped;
   if (n <= MaxPrimeVariables) {
-    std::optional<TMinimalForm> form = CoverByPrimes(task, onRows, limit);
+    std::optional<TMinimalForm> form = CoverByPrimes(task, onRows, limit, options.Control);
     if (abandon && limit.Stopped())
       return {};
     if (form)
@@ -86,12 +133,7 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
     return {};
   if (cover.Whole && !limit.Stopped())
     cover.Cubes = ImprovedCover(task.Upper, task.On, std::move(cover.Cubes), limit);
-  const bool exact =
-      cover.Whole && (MeetsRowBound(cover.Cubes, bound) ||
-                      ProvedByLoneRows(task.Upper, task.On, cover.Cubes, options.Control));
-  TMinimalForm form = Sorted(std::move(cover.Cubes), exact, cover.Whole);
-  form.TermsAtLeast = std::max<std::size_t>(form.TermsAtLeast, bound.Rows);
-  return form;
+  return Judged(task, std::move(cover.Cubes), cover.Whole, bound, 0, options.Control);
 }
 
 TTruthVector Combined(const TTruthVector& f, const TTruthVector& undefined, bool negate,

@@ -40,6 +40,13 @@ public:
     return FOver;
   }
   bool Stopped() const { return FControl.Stopped(); }
+  // The share of the budget spent so far; 0 without a budget.
+  double SpentShare() const {
+    if (!FBudget)
+      return 0;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - FStart;
+    return spent / *FBudget;
+  }
   TWorkControl StopOnly() const { return {FControl.Stop, {}}; }
   void Report(double fraction) const {
     if (FControl.Progress)

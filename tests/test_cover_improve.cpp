@@ -10,6 +10,7 @@
 #include "RandomFunction.h"
 #include "analysis/QdCoverImprove.h"
 #include "analysis/QdMinimize.h"
+#include "analysis/QdRowBound.h"
 #include "analysis/QdRowCover.h"
 
 namespace qd {
@@ -125,24 +126,23 @@ TEST(CoverImprove, ExpiredLimitChangesNothing) {
   EXPECT_EQ(ImprovedCover({&f, false}, {&f, false}, rows, limit), rows);
 }
 
-// Sixteen variables, half the rows true: too many primes for a covering
-// table, so the form is grown from the rows, and the rounds make it cheaper.
-TEST(CoverImprove, MinimiserUsesTheRoundsPastThePrimes) {
+// Sixteen variables, half the rows true, the cover grown from the rows (as
+// for functions whose primes are too many to list): the rounds make it
+// cheaper, and the shaken ones go on well past the first fixed point.
+TEST(CoverImprove, RoundsGoPastTheirFixedPoint) {
   const TTruthVector f = RandomFunction(16, 6, 0.5);
   TWorkControl control;
   TLimit limit(control, std::chrono::minutes(10));
   const TRowCover grown =
       CoverFromRows({{&f, false}, {&f, false}, CountRows({&f, false}), true}, limit, false, 0);
-  TMinimizeOptions options;
-  options.Budget = std::chrono::minutes(10);
-  const TMinimalForm dnf = MinimalDnf(f, options);
-  EXPECT_FALSE(dnf.Exact);
-  EXPECT_TRUE(Cheaper(dnf.Terms, grown.Cubes));
-  ExpectCover(dnf.Terms, f, f);
+  const TCubes better = Improved(f, f, grown.Cubes);
+  EXPECT_TRUE(Cheaper(better, grown.Cubes));
+  ExpectCover(better, f, f);
   // Rounds that stop at their first fixed point leave about 58 % more terms
   // than the rows prove necessary; shaken rounds go on to about 45 %.
-  EXPECT_LT(2 * dnf.Terms.size(), 3 * dnf.TermsAtLeast)
-      << dnf.Terms.size() << " terms, at least " << dnf.TermsAtLeast;
+  const TRowBound bound = IndependentRows({&f, false}, {&f, false}, limit);
+  EXPECT_LT(2 * better.size(), 3 * bound.Rows)
+      << better.size() << " terms, at least " << bound.Rows;
 }
 
 } // namespace
