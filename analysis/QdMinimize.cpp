@@ -24,6 +24,9 @@ constexpr std::int32_t MaxPrimeVariables = 20;
 // The covering problem is built only when its bit matrix stays this small.
 constexpr std::uint64_t MaxMatrixWords = std::uint64_t{1} << 24;
 constexpr std::size_t MaxPrimes = 400000;
+// The relaxation's matrix lists each prime's rows, twice: at most this many
+// (64 MB) of them, or the cover is grown from the rows instead.
+constexpr std::uint64_t MaxSparseEntries = std::uint64_t{1} << 23;
 // Past the table's size, the relaxation's steps take this share of the
 // budget and the rounds of reduce and expand on its cover the rest.
 constexpr double RelaxationShare = 0.7;
@@ -83,7 +86,8 @@ std::optional<TMinimalForm> RelaxedCover(const TCoverTask& task, const TCubes& p
   return Judged(task, std::move(terms), true, bound, cover.ColumnsAtLeast, control);
 }
 
-// The cheapest cover by primes; empty when the primes are out of reach.
+// The cheapest cover by primes; empty when the primes, or their rows for
+// the relaxation, are too many.
 std::optional<TMinimalForm> CoverByPrimes(const TCoverTask& task, std::uint64_t onRows,
                                           TLimit& limit, const TWorkControl& control) {
   const TTruthVector upper = Materialized(task.Upper);
@@ -92,8 +96,14 @@ std::optional<TMinimalForm> CoverByPrimes(const TCoverTask& task, std::uint64_t 
     return std::nullopt;
   // Primes made of undefined rows only would cover nothing.
   std::erase_if(primes.Primes, [&](const TCube& prime) { return !Meets(prime, task.On); });
-  if (primes.Primes.size() * ((onRows + 63) / 64) > MaxMatrixWords)
+  if (primes.Primes.size() * ((onRows + 63) / 64) > MaxMatrixWords) {
+    std::uint64_t entries = 0;
+    for (const TCube& prime : primes.Primes)
+      entries += std::uint64_t{1} << (task.On.VariableCount() - prime.Literals());
+    if (entries > MaxSparseEntries)
+      return std::nullopt;
     return RelaxedCover(task, primes.Primes, limit, control);
+  }
   const TCoverMatrix matrix(Materialized(task.On), primes.Primes);
   const TCoverSolution solution = SolveCover(matrix, limit);
   TCubes terms;
