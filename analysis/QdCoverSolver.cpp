@@ -11,6 +11,11 @@ namespace qd {
 
 namespace {
 
+// Past this many rows a block's fewest-terms search seldom ends within the
+// budget; long subgradient rounds at its root, cheap beside the search,
+// raise the bound it reports by about 2 % and fix more columns.
+constexpr std::size_t LongRootRows = 1000;
+
 // The cheapest cover: essential columns and row and column dominance shrink
 // the matrix to its cyclic core, which splits into independent blocks. Each
 // block is solved twice by branch and bound, first for the fewest terms, then
@@ -98,6 +103,15 @@ private:
       return;
     }
     if (FTermLimit == std::numeric_limits<std::size_t>::max()) {
+      if (CountAnd(block, block) > LongRootRows) {
+        FRootOnly = true;
+        FRootFirst = true;
+        FRootNode = true;
+        Search(block, columns, 0);
+        FRootOnly = false;
+        if (Ended())
+          return;
+      }
       FRootFirst = true;
       FRootNode = true;
       Search(block, columns, 0);
@@ -548,9 +562,14 @@ private:
     // few rounds do; the fewest terms, cut by the budget from 12 variables
     // on, gets better covers from the full rounds.
     const bool brief = !FRootNode && counted;
-    const std::size_t rounds = FRootOnly ? 400 : brief ? 30 : 60;
-    const std::size_t stallAt = FRootOnly ? 60 : brief ? 8 : 20;
+    const std::size_t rounds = FRootOnly ? (counted ? 400 : 3000) : brief ? 30 : 60;
+    const std::size_t stallAt = FRootOnly ? (counted ? 60 : 200) : brief ? 8 : 20;
     for (std::size_t round = 0; round < rounds && stale < stallAt; ++round) {
+      // The long rounds look at the limit as they go.
+      if (FRootOnly && round % 16 == 15 && FLimit.Over()) {
+        FCut = true;
+        break;
+      }
       const double bound = Lagrangian();
       if (bound > best + 1e-9) {
         best = bound;
