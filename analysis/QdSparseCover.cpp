@@ -124,7 +124,8 @@ private:
     std::size_t open = M.RowCount, ticks = 0;
     std::vector<std::uint32_t> chosen;
     while (open > 0 && !FHeap.empty()) {
-      if ((++ticks & 1023) == 0 && FLimit.Expired() && !FBest.empty())
+      // Past the budget the first cover is still finished; a stop ends it.
+      if ((++ticks & 1023) == 0 && (FLimit.Stopped() || (FLimit.Expired() && !FBest.empty())))
         return;
       std::pop_heap(FHeap.begin(), FHeap.end());
       const auto [key, c] = FHeap.back();
