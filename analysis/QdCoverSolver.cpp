@@ -7,6 +7,8 @@
 #include <limits>
 #include <numeric>
 
+#include "analysis/QdSubgradient.h"
+
 namespace qd {
 
 namespace {
@@ -583,14 +585,8 @@ private:
       }
       if (Hopeless(static_cast<double>(cost) + best))
         break;
-      double norm = 0;
-      for (const double g : FGradient)
-        norm += g * g;
-      if (norm == 0)
+      if (!StepPrices(FLocalPrice, FGradient, step, room, bound))
         break;
-      const double move = step * (room - bound) / norm;
-      for (std::size_t i = 0; i < FGradient.size(); ++i)
-        FLocalPrice[i] = std::max(0.0, FLocalPrice[i] + move * FGradient[i]);
     }
     NoteRootBound(static_cast<double>(cost) + best);
     FRootFirst = false;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/QdSubgradient.h"
+
 namespace qd {
 
 namespace {
@@ -58,16 +60,10 @@ public:
         Greedy();
       if (FBest.size() <= AtLeast(best) || step < MinStep || round >= MaxSteps)
         break;
-      double norm = 0;
-      for (const double g : FGradient)
-        norm += g * g;
-      if (norm == 0)
-        break;
       // Aimed at the best cover, or a little above the bound before there is one.
       const double target = FBest.empty() ? 1.05 * bound : static_cast<double>(FBest.size());
-      const double move = step * (target - bound) / norm;
-      for (std::size_t r = 0; r < M.RowCount; ++r)
-        FPrice[r] = std::max(0.0, FPrice[r] + move * FGradient[r]);
+      if (!StepPrices(FPrice, FGradient, step, target, bound))
+        break;
     }
     const std::size_t atLeast = FBest.empty() ? 0 : std::min(AtLeast(best), FBest.size());
     return {std::move(FBest), atLeast};
