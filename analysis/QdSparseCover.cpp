@@ -12,9 +12,10 @@ namespace qd {
 
 namespace {
 
-// A greedy cover from every this many steps: it costs about as much as a
-// step, and the covers it gives change slowly with the prices.
-constexpr std::size_t CoverEvery = 10;
+// A greedy cover from every this many steps: one costs several steps, and
+// the covers change slowly with the prices. At 18 variables 25 rather than
+// 10 leaves a bound 10 % higher and a cover no dearer.
+constexpr std::size_t CoverEvery = 25;
 // Without a budget the steps end here, or once their size falls below the floor.
 constexpr std::size_t MaxSteps = 5000;
 constexpr double MinStep = 1.0 / 1024;
