@@ -58,15 +58,11 @@ public:
       FBlockColumns = &columns;
       Greedy(block, columns);
       Run(block, columns);
-      atLeast += FCut ? std::min(static_cast<std::size_t>(std::max<std::int64_t>(0, FRootBound)),
-                                 FBestPath.size())
+      atLeast += FCut ? std::min(static_cast<std::size_t>(FRootBound), FBestPath.size())
                       : FBestPath.size();
       if (!FCut) {
         Stage(M.Literals, FBestPath.size());
-        Polish(FBestPath);
-        FBest = 0;
-        for (const std::int32_t c : FBestPath)
-          FBest += FCost[static_cast<std::size_t>(c)];
+        Adopt(FBestPath);
         Run(block, columns);
       }
       chosen.insert(chosen.end(), FBestPath.begin(), FBestPath.end());
@@ -104,35 +100,23 @@ private:
       FCut = true;
       return;
     }
-    if (FTermLimit == std::numeric_limits<std::size_t>::max()) {
+    if (!Counted()) {
       if (CountAnd(block, block) > LongRootRows) {
-        FRootOnly = true;
-        FRootFirst = true;
-        FRootNode = true;
-        Search(block, columns, 0);
-        FRootOnly = false;
+        RootRounds(block, columns);
         if (Ended())
           return;
       }
-      FRootFirst = true;
-      FRootNode = true;
-      Search(block, columns, 0);
+      SearchFromRoot(block, columns);
       return;
     }
-    FRootOnly = true;
-    FRootFirst = true;
-    FRootNode = true;
-    Search(block, columns, 0);
-    FRootOnly = false;
+    RootRounds(block, columns);
     std::vector<std::int32_t> best = FBestPath;
     std::int64_t bestCost = FBest;
     while (!FCut && FFloor < bestCost) {
       FBest = FFloor + 1;
       FBestPath.clear();
-      FRootFirst = true;
-      FRootNode = true;
       const std::int64_t floor = FFloor;
-      Search(block, columns, 0);
+      SearchFromRoot(block, columns);
       // A block has open rows, so every cover of it has a column.
       if (!FBestPath.empty()) {
         best = FBestPath;
@@ -146,8 +130,41 @@ private:
     FBestPath = std::move(best);
   }
 
+  void SearchFromRoot(const TWords& block, const TWords& columns) {
+    FRootFirst = true;
+    FRootNode = true;
+    Search(block, columns, 0);
+  }
+
+  // The root alone, with long subgradient rounds: its bound, prices for
+  // the search, and perhaps a cheaper cover.
+  void RootRounds(const TWords& block, const TWords& columns) {
+    FRootOnly = true;
+    SearchFromRoot(block, columns);
+    FRootOnly = false;
+  }
+
   // A cover at the floor is the cheapest there is.
   bool Ended() const { return FCut || FBest <= FFloor; }
+
+  // The fewest-literals stage, where the limit on the terms is their least.
+  bool Counted() const { return FTermLimit != std::numeric_limits<std::size_t>::max(); }
+
+  std::int64_t CostOf(const std::vector<std::int32_t>& cover) const {
+    std::int64_t cost = 0;
+    for (const std::int32_t c : cover)
+      cost += FCost[static_cast<std::size_t>(c)];
+    return cost;
+  }
+
+  // A cover cheaper than the best becomes the best, polished first in the
+  // fewest-literals stage.
+  void Adopt(std::vector<std::int32_t> cover) {
+    if (Counted())
+      Polish(cover);
+    FBest = CostOf(cover);
+    FBestPath = std::move(cover);
+  }
 
   bool Allowed(const TWords& allowed, std::int32_t c) const {
     return Test(allowed, static_cast<std::size_t>(c));
@@ -306,16 +323,8 @@ private:
   }
 
   void Record(std::int64_t cost) {
-    if (cost < FBest) {
-      std::vector<std::int32_t> cover = FPath;
-      if (FTermLimit != std::numeric_limits<std::size_t>::max())
-        Polish(cover);
-      cost = 0;
-      for (const std::int32_t c : cover)
-        cost += FCost[static_cast<std::size_t>(c)];
-      FBest = cost;
-      FBestPath = std::move(cover);
-    }
+    if (cost < FBest)
+      Adopt(FPath);
   }
 
   // Local moves on a complete cover of the block, each one cheaper and never
@@ -554,7 +563,7 @@ private:
     Compact(open, allowed);
     // The steps aim a little above the best cover in the fewest-literals
     // stage: aimed at it exactly, they shrink to nothing on a close bound.
-    const bool counted = FTermLimit != std::numeric_limits<std::size_t>::max();
+    const bool counted = Counted();
     const double room =
         static_cast<double>(FBest - cost) + (counted ? 0.003 * static_cast<double>(FBest) : 0);
     // The first round always counts: its reduced costs are the ones fixing reads.
@@ -597,7 +606,7 @@ private:
       return false;
     // Below the root of the fewest-literals stage a cover from the
     // relaxation seldom has few enough terms; one node in eight tries.
-    if (FTermLimit == std::numeric_limits<std::size_t>::max() || (FNodes & 7) == 0)
+    if (!counted || (FNodes & 7) == 0)
       Heuristic(cost);
     // The bound holds for the node as it came; columns taken below must not
     // count twice. A column let in displaces the relaxation's dearest pick
@@ -673,15 +682,8 @@ private:
       total += FCost[FColumnList[i]];
       path.push_back(static_cast<std::int32_t>(FColumnList[i]));
     }
-    if (total < FBest && path.size() <= FTermLimit) {
-      if (FTermLimit != std::numeric_limits<std::size_t>::max())
-        Polish(path);
-      total = 0;
-      for (const std::int32_t c : path)
-        total += FCost[static_cast<std::size_t>(c)];
-      FBest = total;
-      FBestPath = std::move(path);
-    }
+    if (total < FBest && path.size() <= FTermLimit)
+      Adopt(std::move(path));
   }
 
   // The node's open rows and allowed columns as a compact list of columns
@@ -716,7 +718,7 @@ private:
   // many columns, those of least reduced cost even where it is positive,
   // which bounds at least as high as any price on the limit would.
   double Lagrangian() {
-    const bool counted = FTermLimit != std::numeric_limits<std::size_t>::max();
+    const bool counted = Counted();
     const std::size_t room = counted ? FTermLimit - FPath.size() : FTermLimit;
     double bound = 0;
     for (std::size_t i = 0; i < FLocalPrice.size(); ++i) {

@@ -108,14 +108,13 @@ private:
     FFresh.resize(columns);
     FGain.resize(columns);
     FScore.resize(columns);
+    FHeap.clear();
     for (std::size_t c = 0; c < columns; ++c) {
       FFresh[c] = static_cast<std::int32_t>(Size(static_cast<std::uint32_t>(c)));
       FGain[c] = FReduced[c];
       FScore[c] = Score(c);
-    }
-    FHeap.clear();
-    for (std::size_t c = 0; c < columns; ++c)
       FHeap.emplace_back(-FScore[c], static_cast<std::uint32_t>(c));
+    }
     std::make_heap(FHeap.begin(), FHeap.end());
     FCovers.assign(M.RowCount, 0);
     std::size_t open = M.RowCount, ticks = 0;

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Logic Calculator developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Random truth tables for the minimisation suites, their named cases, every
-// cube and implicant for plain searches, and options for checking what the
-// search proves.
+// cube and implicant for plain searches, options for checking what the
+// search proves, and the check that cubes cover a function.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -61,6 +63,20 @@ inline TMinimizeOptions Unhurried() {
   TMinimizeOptions options;
   options.Budget = std::chrono::minutes(10);
   return options;
+}
+
+// Every row of on lies in a cube, and every cube's rows lie in upper.
+inline void ExpectCover(const TCubes& cubes, const TTruthVector& upper, const TTruthVector& on) {
+  for (std::uint64_t row = 0; row < on.RowCount(); ++row) {
+    bool covered = false;
+    for (const TCube& cube : cubes)
+      covered = covered || cube.Contains(row);
+    if (on.Row(row)) {
+      EXPECT_TRUE(covered) << "row " << row;
+    } else if (covered) {
+      EXPECT_TRUE(upper.Row(row)) << "row " << row << " outside upper";
+    }
+  }
 }
 
 } // namespace qd

@@ -26,20 +26,6 @@ TCubes RowCubes(const TTruthVector& f) {
   return cubes;
 }
 
-// Each row of on is in a cube, and each cube lies inside upper.
-void ExpectCover(const TCubes& cubes, const TTruthVector& upper, const TTruthVector& on) {
-  for (std::uint64_t row = 0; row < on.RowCount(); ++row) {
-    bool covered = false;
-    for (const TCube& cube : cubes)
-      covered = covered || cube.Contains(row);
-    if (on.Row(row)) {
-      EXPECT_TRUE(covered) << "row " << row;
-    } else if (covered) {
-      EXPECT_TRUE(upper.Row(row)) << "row " << row << " outside upper";
-    }
-  }
-}
-
 bool Prime(const TCube& cube, const TRowSet& upper) {
   for (std::uint32_t care = cube.Care; care != 0; care &= care - 1) {
     const std::uint32_t bit = care & (~care + 1);

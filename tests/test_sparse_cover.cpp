@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <vector>
 
 #include "RandomFunction.h"
 #include "analysis/QdCoverMatrix.h"
 #include "analysis/QdCoverSolver.h"
-#include "analysis/QdCubeRows.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdPrimes.h"
 #include "analysis/QdSparseCover.h"
@@ -40,22 +38,14 @@ std::vector<int> Counts(const TSparseMatrix& m, const std::vector<std::uint32_t>
   return counts;
 }
 
-struct TSparseCase {
-  const char* Name;
-  std::int32_t Variables;
-  double Density;
-};
-
-void PrintTo(const TSparseCase& c, std::ostream* os) { *os << c.Name; }
-
-class SparseCoverExact : public testing::TestWithParam<TSparseCase> {};
+class SparseCoverExact : public testing::TestWithParam<TRandomCase> {};
 
 // Without a budget the steps run until they stall, so the result does not
 // hang on the machine's speed.
 TEST_P(SparseCoverExact, CoversWithinAFewColumnsOfTheOptimumAndBoundsBelowIt) {
-  const TSparseCase& c = GetParam();
+  const TRandomCase& c = GetParam();
   std::size_t above = 0, optimum = 0;
-  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+  for (std::uint64_t seed = c.Seed; seed < c.Seed + 6; ++seed) {
     const TTruthVector f = RandomFunction(c.Variables, seed, c.Density);
     const TCoverMatrix matrix(f, PrimeImplicants(f));
     TWorkControl control;
@@ -85,28 +75,19 @@ TEST_P(SparseCoverExact, CoversWithinAFewColumnsOfTheOptimumAndBoundsBelowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, SparseCoverExact,
-                         testing::Values(TSparseCase{"EightHalf", 8, 0.5},
-                                         TSparseCase{"NineSparse", 9, 0.25},
-                                         TSparseCase{"TenHalf", 10, 0.5}));
+                         testing::Values(TRandomCase{"EightHalf", 8, 1, 0.5},
+                                         TRandomCase{"NineSparse", 9, 1, 0.25},
+                                         TRandomCase{"TenHalf", 10, 1, 0.5}));
 
 // Sixteen variables, half the rows true: too many primes for the exact
 // search's table. The form is the relaxation's cover made cheaper by the
 // rounds; the relaxation bounds it within a few percent.
 TEST(SparseCover, MinimiserCoversPastTheTableAndBoundsTheTerms) {
   const TTruthVector f = RandomFunction(16, 6, 0.5);
-  TMinimizeOptions options;
-  options.Budget = std::chrono::minutes(10);
-  const TMinimalForm dnf = MinimalDnf(f, options);
+  const TMinimalForm dnf = MinimalDnf(f, Unhurried());
   EXPECT_FALSE(dnf.Exact);
   ASSERT_TRUE(dnf.Whole);
-  TTruthVector covered(16);
-  for (const TCube& term : dnf.Terms) {
-    ASSERT_TRUE(Inside(term, {&f, false}));
-    for (std::uint32_t row = 0; row < f.RowCount(); ++row)
-      if (term.Contains(row))
-        covered.SetRow(row, true);
-  }
-  EXPECT_EQ(covered.Words, f.Words);
+  ExpectCover(dnf.Terms, f, f);
   EXPECT_LE(dnf.TermsAtLeast, dnf.Terms.size());
   // Rows no implicant holds two of prove about a third fewer terms.
   EXPECT_LT(100 * dnf.Terms.size(), 112 * dnf.TermsAtLeast)
