@@ -5,6 +5,8 @@
 #include <bit>
 #include <string>
 
+#include "analysis/QdPopCount.h"
+
 namespace qd {
 
 std::string_view ClassText(TFunctionClass kind) {
@@ -43,7 +45,7 @@ std::optional<std::uint64_t> NextRow(const TTruthVector& f, std::uint64_t from, 
   return std::nullopt;
 }
 
-TClassification Classify(const TTruthVector& f) {
+QD_POPCNT_CLONES TClassification Classify(const TTruthVector& f) {
   TClassification result;
   result.RowCount = f.RowCount();
   for (const std::uint64_t word : f.Words)

@@ -4,16 +4,11 @@
 
 #include <algorithm>
 
+#include "analysis/QdPopCount.h"
+
 namespace qd {
 
-// The covering search counts rows here more than anywhere; the baseline
-// x86-64 target has no popcnt instruction and would call a library routine,
-// so a clone for processors with one is chosen when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QD_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define QD_POPCNT_CLONES
-#endif
+// The covering search counts rows here more than anywhere.
 
 QD_POPCNT_CLONES std::size_t CountAnd(const TWords& a, const TWords& b) {
   std::size_t count = 0;

@@ -4,9 +4,11 @@
 
 #include <bit>
 
+#include "analysis/QdPopCount.h"
+
 namespace qd {
 
-std::uint64_t CountRows(const TRowSet& rows) {
+QD_POPCNT_CLONES std::uint64_t CountRows(const TRowSet& rows) {
   std::uint64_t count = 0;
   for (std::size_t w = 0; w < rows.Words(); ++w)
     count += static_cast<std::uint64_t>(std::popcount(rows.Word(w)));

@@ -8,6 +8,7 @@
 
 #include "analysis/QdButterfly.h"
 #include "analysis/QdClassify.h"
+#include "analysis/QdPopCount.h"
 
 namespace qd {
 
@@ -24,7 +25,7 @@ constexpr std::array<std::uint64_t, 7> LowDegreeBits = [] {
   return bits;
 }();
 
-std::uint64_t CountOnes(const TTruthVector& f) {
+QD_POPCNT_CLONES std::uint64_t CountOnes(const TTruthVector& f) {
   std::uint64_t count = 0;
   for (const std::uint64_t word : f.Words)
     count += static_cast<std::uint64_t>(std::popcount(word));
@@ -119,9 +120,9 @@ std::optional<TTruthVector> ZhegalkinCoefficients(const TTruthVector& f,
 
 TTruthVector ZhegalkinCoefficients(const TTruthVector& f) { return *ZhegalkinCoefficients(f, {}); }
 
-void ForEachMonomial(const TTruthVector& coefficients,
-                     const std::function<bool(std::uint32_t monomial)>& visit,
-                     const TWorkControl& control) {
+QD_POPCNT_CLONES void ForEachMonomial(const TTruthVector& coefficients,
+                                      const std::function<bool(std::uint32_t monomial)>& visit,
+                                      const TWorkControl& control) {
   const std::vector<std::uint64_t>& words = coefficients.Words;
   const std::uint64_t valid = coefficients.ValidBits();
   // Monomial (w << 6) | b has the degree of w plus that of b. Polynomials
@@ -164,8 +165,9 @@ std::string MonomialText(std::uint32_t monomial, const TNames& names) {
   return ConjunctionText({monomial, monomial}, names);
 }
 
-TMonomialDigest DigestMonomials(const TTruthVector& coefficients, std::uint64_t perDegree,
-                                const TWorkControl& control) {
+QD_POPCNT_CLONES TMonomialDigest DigestMonomials(const TTruthVector& coefficients,
+                                                 std::uint64_t perDegree,
+                                                 const TWorkControl& control) {
   const std::vector<std::uint64_t>& words = coefficients.Words;
   const std::uint64_t valid = coefficients.ValidBits();
   // Monomial (w << 6) | b has the degree of w plus that of b; room for the

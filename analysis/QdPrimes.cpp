@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "analysis/QdCubeRows.h"
+#include "analysis/QdPopCount.h"
 
 namespace qd {
 
@@ -101,7 +102,7 @@ private:
     return any != 0;
   }
 
-  void Emit(const std::uint64_t* x, std::int32_t m, std::uint32_t dropped) {
+  QD_POPCNT_CLONES void Emit(const std::uint64_t* x, std::int32_t m, std::uint32_t dropped) {
     std::uint32_t positions[32];
     std::int32_t count = 0;
     for (std::int32_t bit = 0; bit < N; ++bit)

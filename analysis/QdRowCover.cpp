@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "analysis/QdPopCount.h"
+
 namespace qd {
 
 namespace {
@@ -55,7 +57,7 @@ private:
     }
   }
 
-  void Mark(const TCube& cube) {
+  QD_POPCNT_CLONES void Mark(const TCube& cube) {
     const std::uint64_t mask = LowMask(cube, F.VariableCount());
     ForCubeWords(cube, F.VariableCount(), [&](std::size_t w) {
       if (const std::uint64_t fresh = mask & On.Word(w) & ~FCovered[w]) {
