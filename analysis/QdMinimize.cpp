@@ -37,8 +37,11 @@ struct TCoverTask {
   TRowSet On;
 };
 
+// A cover cut short is no form and is never shown: it is not worth sorting
+// (a million cubes at 30 variables).
 TMinimalForm Sorted(TCubes terms, bool exact, bool whole = true) {
-  std::sort(terms.begin(), terms.end(), CubeListOrder);
+  if (whole)
+    std::sort(terms.begin(), terms.end(), CubeListOrder);
   const std::size_t atLeast = exact ? terms.size() : 0;
   return {std::move(terms), exact, whole, atLeast};
 }
@@ -123,6 +126,13 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
     return {{TCube{}}, true, true, 1};
   const std::int32_t n = task.On.VariableCount();
   TLimit limit(options.Control, options.Budget);
+  // Past MaxCoverTerms rows that need a term each no cover can be written,
+  // and none is grown (the parity of 30 variables has 2^29 of them).
+  if (onRows > MaxCoverTerms) {
+    const std::uint64_t isolated = IsolatedRows(task.Upper, task.On, MaxCoverTerms, limit);
+    if (isolated > MaxCoverTerms)
+      return {{}, false, false, static_cast<std::size_t>(isolated)};
+  }
   const bool abandon = !options.CompleteWhenStopped;
   if (n <= MaxPrimeVariables) {
     std::optional<TMinimalForm> form = CoverByPrimes(task, onRows, limit, options.Control);

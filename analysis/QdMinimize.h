@@ -48,7 +48,7 @@ struct TMinimalForm {
   bool Exact = false;
   // False when a cover grown from the rows past the budget reached
   // MaxCoverTerms terms (the parity of 30 variables needs 2^29): Terms then
-  // leave rows uncovered and are no form of the function.
+  // leave rows uncovered, in no order, and are no form of the function.
   bool Whole = true;
   // No form of the function has fewer terms: Terms.size() when Exact; where
   // the search was cut, what its bounds proved (0 when nothing was).

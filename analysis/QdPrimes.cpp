@@ -161,7 +161,8 @@ TPrimeSearch SearchPrimeImplicants(const TTruthVector& f, const TWorkControl& co
                                    std::optional<std::chrono::milliseconds> budget) {
   TLimit limit(control, budget);
   TPrimeSearch search = FindPrimes(f, limit, MaxKeptPrimes);
-  std::sort(search.Primes.begin(), search.Primes.end(), CubeListOrder);
+  if (search.Complete)
+    std::sort(search.Primes.begin(), search.Primes.end(), CubeListOrder);
   return search;
 }
 

@@ -23,8 +23,9 @@ bool CubeListOrder(const TCube& a, const TCube& b);
 TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {},
                        std::optional<std::chrono::milliseconds> budget = std::nullopt);
 
-// The same search, keeping what a stop leaves: the primes found by then, in
-// CubeListOrder, and whether they are all of them. Primes are counted even
+// The same search, keeping what a stop leaves: the primes found by then
+// (in CubeListOrder when they are all of them: no caller shows a part), and
+// whether they are all of them. Primes are counted even
 // past the number it keeps (MaxKeptPrimes), which holds its memory to a few
 // megabytes beside the tables of its walk (together about one more truth
 // vector): the parity of 30 variables is counted, 2^29 primes, not listed.

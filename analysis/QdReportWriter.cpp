@@ -6,6 +6,7 @@
 
 #include "analysis/QdJson.h"
 #include "analysis/QdNumerals.h"
+#include "analysis/QdRowCover.h"
 
 namespace qd {
 
@@ -71,8 +72,13 @@ std::string ReducedCountJson(const TAnalysisReport& report) {
 }
 
 // Beside a minimal form whose cover, grown row by row past the budget, grew
-// too long to finish.
-constexpr const char* MinFormMissing = "не построена: за отведённое время покрыты не все строки";
+// too long to finish, or which was not even tried: more rows than that need
+// a term each (atLeast).
+std::string MinFormMissing(std::size_t atLeast) {
+  if (atLeast > MaxCoverTerms)
+    return "не построена: членов в ней больше, чем можно выписать: не меньше " + Grouped(atLeast);
+  return "не построена: за отведённое время покрыты не все строки";
+}
 
 std::string JsonBool(bool value) { return value ? "true" : "false"; }
 
@@ -203,8 +209,8 @@ std::vector<TReportForm> ReportForms(const TAnalysisReport& report) {
       {"СКНФ", &report.Sknf, "не существует (формула тождественно истинна)"},
       {"Сокращённая ДНФ", &report.ReducedDnf,
        ReducedDnfMissing(report.ReducedDnfFound, report.ReducedTooMany)},
-      {"Минимальная ДНФ" + best, &report.MinDnf, MinFormMissing},
-      {"Минимальная КНФ" + best, &report.MinCnf, MinFormMissing},
+      {"Минимальная ДНФ" + best, &report.MinDnf, MinFormMissing(report.MinDnfTermsAtLeast)},
+      {"Минимальная КНФ" + best, &report.MinCnf, MinFormMissing(report.MinCnfTermsAtLeast)},
       {"Полином Жегалкина", &report.Zhegalkin, ""},
   };
 }

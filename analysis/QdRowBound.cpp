@@ -106,6 +106,33 @@ TRowBound IndependentRows(const TRowSet& upper, const TRowSet& on, TLimit& limit
   return bound;
 }
 
+std::uint64_t IsolatedRows(const TRowSet& upper, const TRowSet& on, std::uint64_t enough,
+                           TLimit& limit) {
+  const std::int32_t n = upper.VariableCount();
+  const std::size_t words = on.Words();
+  std::uint64_t count = 0;
+  // As many as the words read so far hold, over the whole table.
+  const auto projected = [&](std::size_t read) {
+    return static_cast<double>(count) * static_cast<double>(words) / static_cast<double>(read);
+  };
+  for (std::size_t w = 0; w < words && count <= enough; ++w) {
+    if (w % CheckWords == 0 && w > 0 &&
+        (limit.Expired() || projected(w) <= static_cast<double>(enough)))
+      break;
+    const std::uint64_t rows = on.Word(w);
+    if (rows == 0)
+      continue;
+    const std::uint64_t in = upper.Word(w);
+    std::uint64_t near = 0;
+    for (std::int32_t p = 0; p < n && p < 6; ++p)
+      near |= ((in >> (1 << p)) & LowZero[p]) | ((in & LowZero[p]) << (1 << p));
+    for (std::int32_t p = 6; p < n && (rows & ~near) != 0; ++p)
+      near |= upper.Word(w ^ (std::size_t{1} << (p - 6)));
+    count += static_cast<std::uint64_t>(std::popcount(rows & ~near));
+  }
+  return count;
+}
+
 bool MeetsRowBound(const TCubes& cover, const TRowBound& bound) {
   return cover.size() == bound.Rows && TotalLiterals(cover) == bound.Literals;
 }

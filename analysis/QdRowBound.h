@@ -28,6 +28,13 @@ struct TRowBound {
 // walk, the rows picked so far are still a bound.
 TRowBound IndependentRows(const TRowSet& upper, const TRowSet& on, TLimit& limit);
 
+// Rows of on with no neighbour in upper: each is an implicant only by
+// itself, so every cover gives it a term of its own. Counted until there are
+// more than enough; the count gives up early, and is still a bound, where a
+// stretch of the table at its start holds too few such rows to get there.
+std::uint64_t IsolatedRows(const TRowSet& upper, const TRowSet& on, std::uint64_t enough,
+                           TLimit& limit);
+
 // Whether a cover meets the bound in both terms and literals, and so is minimal.
 bool MeetsRowBound(const TCubes& cover, const TRowBound& bound);
 

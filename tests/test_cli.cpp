@@ -264,20 +264,22 @@ TEST(CommandLine, TableEndsWhenTheReaderStops) {
 }
 
 // The analysis of 30 variables holds the table and one working vector of
-// 128 MB each, and little else: the parity is the hardest case, as its ДНФ
-// is cut short at its longest while the КНФ's search takes its vector.
-// ru_maxrss of the children is the peak of the largest one, the program.
+// 128 MB each, and little else. The parity of 29 of them is the hardest
+// case: its ДНФ is cut short at its longest while the КНФ's search takes its
+// vector (the parity of all 30 has rows that need a term each, too many to
+// write, and no cover is grown). ru_maxrss of the children is the peak of
+// the largest one, the program.
 TEST(CommandLine, ThirtyVariableAnalysisStaysWithinItsMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's shadow memory is not the program's";
 #endif
-  const std::string text = Variables(30, " xor ");
+  const std::string text = Variables(29, " xor ") + " xor (vdb & !vdb)"; // vdb: the thirtieth
   const TRun run = Quendle("--analyze \"" + text + "\" --json");
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Out.find("\"true_rows\": 536870912,"), std::string::npos) << run.Out.substr(0, 300);
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  std::printf("30-variable parity: peak resident %ld KB\n", usage.ru_maxrss);
+  std::printf("parity of 29 of 30 variables: peak resident %ld KB\n", usage.ru_maxrss);
   EXPECT_LT(usage.ru_maxrss, 300000);
 }
 

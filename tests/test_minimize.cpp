@@ -487,8 +487,9 @@ TEST(MinimizeLargest, OrOfThirtyVariablesIsProved) {
   EXPECT_EQ(cnf.Terms, (TCubes{TCube{(std::uint32_t{1} << 30) - 1, 0}}));
 }
 
-// 2^29 primes: counted, a part of them listed; its cover past the budget
-// stops at MaxCoverTerms terms and says it is not whole.
+// 2^29 primes: counted, a part of them listed. Every row is a term of its
+// own in both forms, so neither is grown: more than MaxCoverTerms terms are
+// proved at once.
 TEST(MinimizeLargest, ParityOfThirtyVariablesIsCountedNotListed) {
   const TTruthVector f = ParityOfThirty();
   const TPrimeSearch search = SearchPrimeImplicants(f);
@@ -496,18 +497,37 @@ TEST(MinimizeLargest, ParityOfThirtyVariablesIsCountedNotListed) {
   EXPECT_FALSE(search.Complete);
   EXPECT_EQ(search.Count, std::uint64_t{1} << 29);
   ASSERT_EQ(search.Primes.size(), MaxKeptPrimes);
-  EXPECT_TRUE(Sorted(search.Primes));
   for (const TCube& prime : search.Primes)
     ASSERT_TRUE(prime.Literals() == 30 && f.Row(prime.Value)) << prime.Value;
 
   TMinimizeOptions options;
-  options.Budget = std::chrono::milliseconds(100);
+  options.Budget = std::chrono::minutes(10);
+  for (const bool cnf : {false, true}) {
+    const TMinimalForm form = cnf ? MinimalCnf(f, options) : MinimalDnf(f, options);
+    EXPECT_FALSE(form.Whole) << cnf;
+    EXPECT_FALSE(form.Exact) << cnf;
+    EXPECT_TRUE(form.Terms.empty()) << cnf;
+    EXPECT_GT(form.TermsAtLeast, MaxCoverTerms) << cnf;
+  }
+}
+
+// The parity of 29 variables, the thirtieth free: no row is a term of its
+// own, but every term holds two rows, so the cover grown past the budget
+// stops at MaxCoverTerms terms and says it is not whole. The budget is
+// long, so that each term is grown as wide as it goes.
+TEST(MinimizeLargest, CoverTooLongToWriteStopsAtItsLimit) {
+  TTruthVector f = ParityOfThirty();
+  const std::size_t lastVariable = std::size_t{1} << 23; // row bit 29, in the word's number
+  for (std::size_t w = lastVariable; w < f.Words.size(); ++w)
+    f.Words[w] = f.Words[w - lastVariable];
+  TMinimizeOptions options;
+  options.Budget = std::chrono::minutes(10);
   const TMinimalForm dnf = MinimalDnf(f, options);
   EXPECT_FALSE(dnf.Whole);
   EXPECT_FALSE(dnf.Exact);
   ASSERT_EQ(dnf.Terms.size(), MaxCoverTerms);
   for (const TCube& term : dnf.Terms)
-    ASSERT_TRUE(term.Literals() == 30 && f.Row(term.Value)) << term.Value;
+    ASSERT_TRUE(term.Literals() == 29 && Inside(term, {&f, false})) << term.Value;
 }
 
 } // namespace

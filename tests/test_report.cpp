@@ -12,6 +12,7 @@
 #include "analysis/QdNormalForms.h"
 #include "analysis/QdNumerals.h"
 #include "analysis/QdReportWriter.h"
+#include "analysis/QdRowCover.h"
 
 namespace qd {
 namespace {
@@ -100,6 +101,35 @@ TEST(ReportWriter, ReducedCountIsGivenWhenKnown) {
   report.ReducedCount.reset();
   EXPECT_NE(ReportJson(report).find("\"reduced_dnf_found\": 15, \"reduced_count\": null,"),
             std::string::npos);
+}
+
+// A minimal form not built says why: its cover, grown past the budget, did
+// not cover every row, or more rows than can be written need a term each.
+TEST(ReportWriter, MissingMinimalFormSaysWhy) {
+  TParsed parsed = Parse("a | b");
+  auto report = *Analyze(*parsed.Tree, parsed.Names);
+  report.MinExact = false;
+  report.MinDnf = TCappedForm{};
+  report.MinDnf.Exists = false;
+  const struct {
+    std::size_t AtLeast;
+    std::string Expected;
+  } cases[] = {
+      {0, "за отведённое время покрыты не все строки"},
+      {MaxCoverTerms, "за отведённое время покрыты не все строки"},
+      {MaxCoverTerms + 32,
+       "членов в ней больше, чем можно выписать: не меньше 1" + Thin + "048" + Thin + "608"},
+  };
+  for (const auto& c : cases) {
+    report.MinDnfTermsAtLeast = c.AtLeast;
+    const std::string text = ReportText(report);
+    EXPECT_NE(
+        text.find("Минимальная ДНФ (наилучшая найденная): не построена: " + c.Expected + "\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Минимальная КНФ (наилучшая найденная): не построена"), std::string::npos)
+        << text;
+  }
 }
 
 // How few terms any form can have: the count where proved, the bound where

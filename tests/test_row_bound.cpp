@@ -79,6 +79,37 @@ TEST(RowBound, KnownFunctions) {
   }
 }
 
+// Rows of on with no neighbour in upper, against a count row by row, on
+// sparse and dense functions with undefined rows taken in; past enough the
+// count may stop, but never below it.
+TEST(RowBound, IsolatedRowsAreCounted) {
+  for (const std::int32_t n : {1, 5, 9, 14})
+    for (const double density : {0.1, 0.5})
+      for (std::uint64_t seed = 0; seed < 3; ++seed) {
+        const TTruthVector on = RandomFunction(n, 300 * n + seed, density);
+        TTruthVector upper = RandomFunction(n, 9000 + 300 * n + seed, 0.05);
+        for (std::size_t w = 0; w < on.Words.size(); ++w)
+          upper.Words[w] |= on.Words[w];
+        std::uint64_t expected = 0;
+        for (std::uint64_t row = 0; row < on.RowCount(); ++row) {
+          bool alone = on.Row(row);
+          for (std::int32_t v = 0; v < n && alone; ++v)
+            alone = !upper.Row(row ^ (std::uint64_t{1} << v));
+          expected += alone ? 1 : 0;
+        }
+        const TWorkControl control;
+        TLimit limit(control, std::nullopt);
+        const TRowSet upperRows{&upper, false}, onRows{&on, false};
+        EXPECT_EQ(IsolatedRows(upperRows, onRows, on.RowCount(), limit), expected)
+            << n << " variables, density " << density << ", seed " << seed;
+        if (expected > 2) {
+          const std::uint64_t part = IsolatedRows(upperRows, onRows, expected / 2, limit);
+          EXPECT_GT(part, expected / 2);
+          EXPECT_LE(part, expected);
+        }
+      }
+}
+
 // Seventeen variables have too many primes for the covering problem, so the
 // cover is grown from the rows, and its 65,536 terms are too many for the
 // proof by lone rows: the bound proves it.
