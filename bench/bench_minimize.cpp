@@ -104,8 +104,11 @@ void BM_PoolRandom(benchmark::State& state) {
   const auto variables = static_cast<std::int32_t>(state.range(0));
   RunPool(state, RandomPool(variables, static_cast<std::size_t>(state.range(1))));
 }
+// The pool of 120 at 10 variables (its first 20 are the pool of 20) shows
+// the rare slow forms.
 BENCHMARK(BM_PoolRandom)
     ->Args({10, 20})
+    ->Args({10, 120})
     ->Args({12, 20})
     ->Args({14, 4})
     ->Args({16, 4})
