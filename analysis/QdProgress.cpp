@@ -15,11 +15,11 @@ TPhasedProgress::TPhasedProgress(const TWorkControl& whole, std::vector<double> 
     start /= total;
 }
 
-TWorkControl TPhasedProgress::Part(std::size_t part) {
+TWorkControl TPhasedProgress::Part(std::size_t part, std::optional<std::size_t> last) {
   TWorkControl control{FWhole.Stop, {}};
   if (FWhole.Progress)
-    control.Progress = [this, part](double fraction) {
-      const double from = FStarts[part], to = FStarts[part + 1];
+    control.Progress = [this, part, end = last.value_or(part) + 1](double fraction) {
+      const double from = FStarts[part], to = FStarts[end];
       Report(from + std::clamp(fraction, 0.0, 1.0) * (to - from));
     };
   return control;

@@ -5,6 +5,7 @@
 // them, never going back.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "analysis/QdTruthVector.h"
@@ -18,9 +19,10 @@ public:
   TPhasedProgress(const TPhasedProgress&) = delete;
   TPhasedProgress& operator=(const TPhasedProgress&) = delete;
 
-  // The whole's stop flag, with progress mapped into the part's share; valid
+  // The whole's stop flag, with progress mapped into the part's share (or
+  // the shares of the parts from part through last, done together); valid
   // while this object lives.
-  TWorkControl Part(std::size_t part);
+  TWorkControl Part(std::size_t part, std::optional<std::size_t> last = std::nullopt);
   // The part is over, however much of its share it reported.
   void Finish(std::size_t part);
 

@@ -3,7 +3,13 @@
 #include "analysis/QdReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <thread>
 
 #include "analysis/QdMinimize.h"
 #include "analysis/QdMonotone.h"
@@ -25,6 +31,12 @@ TCappedForm CubesText(const TCubes& cubes, const TNames& names, std::uint64_t ma
   return form;
 }
 
+// Two searches at once need a second core, and a working vector each beside
+// the table: past 29 variables that is more than the analysis may hold.
+bool FormsFitTogether(std::int32_t n) {
+  return n < MaxTableVariables && std::thread::hardware_concurrency() >= 2;
+}
+
 enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phMinDnf, phMinCnf };
 
 // Expected seconds of each phase on n variables, so that the progress of the
@@ -32,12 +44,14 @@ enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phM
 // 30 variables: the table of a formula of a few dozen operators about 30 ns,
 // the counts and capped perfect forms 6, Post's classes 8, the polynomial and
 // back 12. The primes and the minimal forms are weighted by their budget, the
-// most they may take, or less where the search is known to be small.
+// most they may take, or less where the search is known to be small; the
+// two minimal forms share their time when they are searched together.
 std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget) {
   const double words = std::ldexp(1.0, std::max(0, n - 6));
   const double limit = std::chrono::duration<double>(budget).count();
   const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
-  const double cover = n > 20 ? limit : std::min(limit, 3 * search);
+  const double cover =
+      (n > 20 ? limit : std::min(limit, 3 * search)) / (FormsFitTogether(n) ? 2 : 1);
   return {words * 30e-9,           words * 6e-9, words * 8e-9, words * 12e-9,
           std::min(limit, search), cover,        cover};
 }
@@ -104,6 +118,69 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
   return true;
 }
 
+struct TMinimalForms {
+  TMinimalForm Dnf, Cnf;
+};
+
+// The minimal ДНФ and КНФ, one after the other; empty when stopped. A ДНФ
+// cut short is no form and is never shown: its terms (up to 8 MB) go before
+// the КНФ's search takes its working vector.
+std::optional<TMinimalForms> FormsInTurn(const TTruthVector& f, TMinimizeOptions minimize,
+                                         const TWorkControl& control, TPhasedProgress& progress) {
+  minimize.Control = progress.Part(phMinDnf);
+  TMinimalForm dnf = MinimalDnf(f, minimize);
+  if (control.Stopped())
+    return std::nullopt;
+  progress.Finish(phMinDnf);
+  if (!dnf.Whole)
+    TCubes().swap(dnf.Terms);
+  minimize.Control = progress.Part(phMinCnf);
+  TMinimalForm cnf = MinimalCnf(f, minimize);
+  if (control.Stopped())
+    return std::nullopt;
+  progress.Finish(phMinCnf);
+  return TMinimalForms{std::move(dnf), std::move(cnf)};
+}
+
+// Both at once, the КНФ on a thread of its own, each within its budget: the
+// analysis takes one budget for the two instead of two. Progress, reported
+// from this thread only, is the mean of the two forms' own.
+std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptions minimize,
+                                           const TWorkControl& control, TPhasedProgress& progress) {
+  const TWorkControl both = progress.Part(phMinDnf, phMinCnf);
+  std::atomic<double> cnfShare{0};
+  double dnfShare = 0;
+  const auto report = [&] {
+    if (both.Progress)
+      both.Progress((dnfShare + cnfShare.load(std::memory_order_relaxed)) / 2);
+  };
+  TMinimizeOptions cnfOptions = minimize;
+  cnfOptions.Control = {control.Stop, [&cnfShare](double share) {
+                          cnfShare.store(share, std::memory_order_relaxed);
+                        }};
+  std::future<TMinimalForm> cnf =
+      std::async(std::launch::async, [&f, &cnfOptions] { return MinimalCnf(f, cnfOptions); });
+  minimize.Control = {control.Stop, [&](double share) {
+                        dnfShare = share;
+                        report();
+                      }};
+  TMinimalForm dnf = MinimalDnf(f, minimize);
+  dnfShare = 1;
+  // The bar moves on while the КНФ ends its budget.
+  while (cnf.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    report();
+  TMinimalForms forms{std::move(dnf), cnf.get()};
+#if defined(__GLIBC__)
+  // The КНФ's thread had an allocator arena of its own: what it freed there
+  // goes back now, not when the next analysis of 30 variables needs it.
+  malloc_trim(0);
+#endif
+  if (control.Stopped())
+    return std::nullopt;
+  progress.Finish(phMinCnf);
+  return forms;
+}
+
 // Сокращённая and minimal forms, the minimal ones free on the undefined
 // rows when there are any; false when stopped.
 bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
@@ -134,23 +211,17 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
     progress.Finish(phPrimes);
   }
   // A stopped report is thrown away: the minimisation need not finish its cover.
-  TMinimizeOptions minimize{options.MinimizeBudget, progress.Part(phMinDnf), false,
-                            report.Undefined.get()};
-  TMinimalForm dnf = MinimalDnf(f, minimize);
-  if (options.Control.Stopped())
+  const TMinimizeOptions minimize{options.MinimizeBudget, {}, false, report.Undefined.get()};
+  std::optional<TMinimalForms> forms = FormsFitTogether(f.VariableCount)
+                                           ? FormsTogether(f, minimize, options.Control, progress)
+                                           : FormsInTurn(f, minimize, options.Control, progress);
+  if (!forms)
     return false;
-  progress.Finish(phMinDnf);
-  // A cover cut short is no form and is never shown: its terms (up to 8 MB)
-  // go before the КНФ's search takes its working vector.
-  if (!dnf.Whole)
-    TCubes().swap(dnf.Terms);
-  minimize.Control = progress.Part(phMinCnf);
-  TMinimalForm cnf = MinimalCnf(f, minimize);
-  if (options.Control.Stopped())
-    return false;
-  progress.Finish(phMinCnf);
-  if (!cnf.Whole)
-    TCubes().swap(cnf.Terms);
+  TMinimalForm& dnf = forms->Dnf;
+  TMinimalForm& cnf = forms->Cnf;
+  for (TMinimalForm* form : {&dnf, &cnf})
+    if (!form->Whole)
+      TCubes().swap(form->Terms);
   report.MinDnf = CubesText(dnf.Terms, names, options.MaxTerms, false);
   report.MinCnf = CubesText(cnf.Terms, names, options.MaxTerms, true);
   report.MinDnf.Exists = dnf.Whole;

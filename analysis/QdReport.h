@@ -12,11 +12,14 @@
 // table itself and back (its text and the class L come from one pass between
 // the two), so the working vector is left to the minimisation. Nothing grows
 // with the rows: the texts hold at most MaxTerms terms and the lists of
-// cubes are bounded by the minimisation's budget.
+// cubes are bounded by the minimisation's budget. Below 30 variables, where
+// two working vectors and the table take at most 192 MB, the minimal ДНФ
+// and КНФ are searched at once on two cores, with a working vector each.
 //
 // Time: one table pass, a dozen memory sweeps (each a tenth of a table pass
-// or less), then the сокращённая, minimal ДНФ and КНФ, each within
-// MinimizeBudget.
+// or less), then the сокращённая within MinimizeBudget, and the minimal ДНФ
+// and КНФ each within MinimizeBudget: together, where they are searched at
+// once.
 #pragma once
 
 #include <array>

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "AnalysisSupport.h"
 #include "analysis/QdClassify.h"
@@ -658,14 +659,21 @@ std::vector<std::string> LongerAnalyses() {
 // The progress of the whole analysis rises through all its phases and never
 // goes back. It once came from the table alone, so that it stood at 1 while
 // the primes and the minimal forms, most of the work, were still to come.
+// It comes on the thread that asked, though the minimal forms may be
+// searched on two.
 TEST(Report, ProgressRisesThroughTheWholeAnalysis) {
   for (const std::string& text : LongerAnalyses()) {
     TParsed parsed = Parse(text);
     std::vector<double> reported;
+    std::size_t elsewhere = 0;
     TReportOptions options;
     options.MinimizeBudget = std::chrono::milliseconds(300);
-    options.Control.Progress = [&](double fraction) { reported.push_back(fraction); };
+    options.Control.Progress = [&, asker = std::this_thread::get_id()](double fraction) {
+      elsewhere += std::this_thread::get_id() == asker ? 0 : 1;
+      reported.push_back(fraction);
+    };
     ASSERT_TRUE(Analyze(*parsed.Tree, parsed.Names, options)) << text;
+    EXPECT_EQ(elsewhere, 0u) << text;
     ASSERT_FALSE(reported.empty()) << text;
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << text;
     EXPECT_GE(reported.front(), 0.0) << text;
