@@ -55,13 +55,13 @@ private:
   void Visit(const std::uint64_t* x, std::int32_t m, std::uint32_t dropped, std::int32_t firstP) {
     if (Cut())
       return;
-    Emit(x, m, dropped);
+    const std::uint32_t paired = Emit(x, m, dropped);
     if (m == 0)
       return; // no variable left to drop
     std::uint64_t* child = FLevels[static_cast<std::size_t>(N - m + 1)].data();
     const std::int32_t droppedCount = std::popcount(dropped);
     for (std::int32_t p = firstP; p < m && !Cut(); ++p)
-      if (Child(x, m, p, child))
+      if ((paired >> p & 1) != 0 && Child(x, m, p, child))
         Visit(child, m - 1, dropped | (std::uint32_t{1} << (p + droppedCount)), p);
   }
 
@@ -70,15 +70,21 @@ private:
     return FCut;
   }
 
-  // The rows of word w whose cube widens along some variable.
-  static std::uint64_t NotPrime(const std::uint64_t* x, std::int32_t m, std::size_t w) {
+  // The rows of word w whose cube widens along some variable; sets in
+  // paired the bit of each variable along which one does.
+  static std::uint64_t NotPrime(const std::uint64_t* x, std::int32_t m, std::size_t w,
+                                std::uint32_t& paired) {
     std::uint64_t t = 0;
     for (std::int32_t p = 0; p < m && p < 6; ++p) {
       const std::uint64_t pair = PairAnd(x[w], p);
       t |= pair | (pair << (1 << p));
+      paired |= pair != 0 ? std::uint32_t{1} << p : 0;
     }
-    for (std::int32_t p = 6; p < m; ++p)
-      t |= x[w ^ (std::size_t{1} << (p - 6))];
+    for (std::int32_t p = 6; p < m; ++p) {
+      const std::uint64_t across = x[w ^ (std::size_t{1} << (p - 6))] & x[w];
+      t |= across;
+      paired |= across != 0 ? std::uint32_t{1} << p : 0;
+    }
     return t & x[w];
   }
 
@@ -102,15 +108,20 @@ private:
     return any != 0;
   }
 
-  QD_POPCNT_CLONES void Emit(const std::uint64_t* x, std::int32_t m, std::uint32_t dropped) {
+  // Counts and keeps the primes of the set; returns the variables (by
+  // position) along which some implicant widens: dropping any other leaves
+  // no implicant, and its table need not be built.
+  QD_POPCNT_CLONES std::uint32_t Emit(const std::uint64_t* x, std::int32_t m,
+                                      std::uint32_t dropped) {
     std::uint32_t positions[32];
     std::int32_t count = 0;
     for (std::int32_t bit = 0; bit < N; ++bit)
       if (!(dropped >> bit & 1))
         positions[count++] = std::uint32_t{1} << bit;
     const std::uint32_t care = ((std::uint32_t{1} << N) - 1) & ~dropped;
+    std::uint32_t paired = 0;
     for (std::size_t w = 0; w < WordCount(m) && !(w % CheckWords == 0 && Cut()); ++w) {
-      const std::uint64_t primes = x[w] & ~NotPrime(x, m, w);
+      const std::uint64_t primes = x[w] & ~NotPrime(x, m, w, paired);
       Count += static_cast<std::uint64_t>(std::popcount(primes));
       for (std::uint64_t left = primes; left != 0 && Primes.size() < FMaxKept; left &= left - 1) {
         const std::uint64_t row = (w << 6) | static_cast<std::uint64_t>(std::countr_zero(left));
@@ -121,6 +132,7 @@ private:
         Primes.push_back({care, value});
       }
     }
+    return paired;
   }
 
   const TTruthVector& F;
