@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <queue>
+#include <tuple>
 
 #include "analysis/QdSubgradient.h"
 
@@ -46,12 +48,11 @@ public:
     Reduce(open, allowed, chosen);
     // Every cover takes the essential columns.
     std::size_t atLeast = chosen.size();
-    for (const TWords& block : Blocks(open, allowed)) {
-      TWords columns(allowed.size());
-      ForBits(allowed, [&](std::size_t c) {
-        if (CountAnd(M.ColumnRows[c], block) != 0)
-          Set(columns, c);
-      });
+    const std::vector<TWords> blocks = Blocks(open, allowed);
+    const std::vector<TWords> blockColumns = ColumnsOfBlocks(blocks, open, allowed);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      const TWords& block = blocks[b];
+      const TWords& columns = blockColumns[b];
       // First the fewest terms, then the fewest literals with that many terms.
       Stage(std::vector<std::int64_t>(M.Columns, 1), std::numeric_limits<std::size_t>::max());
       FBest = std::numeric_limits<std::int64_t>::max();
@@ -323,6 +324,27 @@ private:
     return blocks;
   }
 
+  // The allowed columns of each block: those of its rows, all of which lie
+  // in the block of any one of them. Found by one row each, as a count of
+  // each column's rows in every block had cost a tenth of a second at 16
+  // variables, deaf to a stop, when the core splits into many blocks.
+  std::vector<TWords> ColumnsOfBlocks(const std::vector<TWords>& blocks, const TWords& open,
+                                      const TWords& allowed) const {
+    std::vector<std::size_t> blockOf(M.Rows);
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+      ForBits(blocks[b], [&](std::size_t r) { blockOf[r] = b; });
+    std::vector<TWords> columns(blocks.size(), TWords(allowed.size()));
+    ForBits(allowed, [&](std::size_t c) {
+      const TWords& rows = M.ColumnRows[c];
+      for (std::size_t w = 0; w < rows.size(); ++w)
+        if (const std::uint64_t mine = rows[w] & open[w]) {
+          Set(columns[blockOf[(w << 6) | static_cast<std::size_t>(std::countr_zero(mine))]], c);
+          return;
+        }
+    });
+    return columns;
+  }
+
   void Record(std::int64_t cost) {
     if (cost < FBest)
       Adopt(FPath);
@@ -466,22 +488,37 @@ private:
     return FCut;
   }
 
-  // Each column's open rows are kept up to date as rows get covered, so a
-  // pick costs one pass over the columns.
+  // Each column's open rows are kept up to date as rows get covered, and a
+  // heap holds the columns by their open rows (more first), then literals
+  // (fewer first), then number; the gains only fall, so an entry whose gain
+  // has fallen goes back with its new one. A pass over the columns for each
+  // pick had cost a 16-variable block a tenth of a second, deaf to a stop.
   void Greedy(TWords open, const TWords& allowed) {
     FPath.clear();
     std::vector<std::size_t> gains(M.Columns);
-    ForBits(allowed, [&](std::size_t c) { gains[c] = CountAnd(M.ColumnRows[c], open); });
+    using TEntry = std::tuple<std::size_t, std::int64_t, std::int64_t>; // gain, -literals, -column
+    std::priority_queue<TEntry> heap;
+    const auto entry = [&](std::size_t c) {
+      return TEntry{gains[c], -M.Literals[c], -static_cast<std::int64_t>(c)};
+    };
+    ForBits(allowed, [&](std::size_t c) {
+      gains[c] = CountAnd(M.ColumnRows[c], open);
+      if (gains[c] > 0)
+        heap.push(entry(c));
+    });
     std::int64_t cost = 0;
     while (Any(open)) {
-      std::size_t best = 0, gain = 0;
-      ForBits(allowed, [&](std::size_t c) {
-        const std::size_t g = gains[c];
-        if (g > gain || (g == gain && g > 0 && M.Literals[c] < M.Literals[best])) {
-          best = c;
-          gain = g;
-        }
-      });
+      std::size_t best = 0;
+      // Every open row of a block has an allowed column, so the heap holds one.
+      for (;;) {
+        const auto [gain, literals, column] = heap.top();
+        heap.pop();
+        best = static_cast<std::size_t>(-column);
+        if (gain == gains[best])
+          break;
+        if (gains[best] > 0)
+          heap.push(entry(best));
+      }
       FPath.push_back(static_cast<std::int32_t>(best));
       cost += FCost[best];
       for (const std::int32_t r : M.ColumnRowList[best]) {
@@ -577,8 +614,9 @@ private:
     const std::size_t rounds = FRootOnly ? (counted ? 400 : 3000) : brief ? 30 : 60;
     const std::size_t stallAt = FRootOnly ? (counted ? 60 : 200) : brief ? 8 : 20;
     for (std::size_t round = 0; round < rounds && stale < stallAt; ++round) {
-      // The long rounds look at the limit as they go.
-      if (FRootOnly && round % 16 == 15 && FLimit.Over()) {
+      // The long rounds look at the limit as they go, every round at a stop:
+      // on a large block sixty rounds take a tenth of a second.
+      if ((FRootOnly && round % 16 == 15 && FLimit.Over()) || (round > 0 && FLimit.Stopped())) {
         FCut = true;
         break;
       }
@@ -654,6 +692,8 @@ private:
       if (FBestTaken[i] != 0 && FBestReduced[i] < 0)
         pick(i);
     while (left > 0) {
+      if (FLimit.Stopped())
+        return; // a cover half made is none
       std::size_t best = 0, gain = 0;
       for (std::size_t i = 0; i < FColumnList.size(); ++i) {
         std::size_t g = 0;

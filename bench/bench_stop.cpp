@@ -50,7 +50,21 @@ std::string Random20() {
   return text;
 }
 
-const std::string Formulas[] = {Groups(3), Groups(2), Groups(30), Random20()};
+// Sixteen variables, an exclusive or of sixty ands of four literals: a
+// covering problem of thousands of primes, searched for both forms at once.
+std::string Clauses16() {
+  std::mt19937 random(7);
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += i == 0 ? "(" : " xor (";
+    for (int k = 0; k < 4; ++k)
+      text += (k == 0 ? "" : " & ") + std::string(random() % 2 ? "!" : "") + Name(random() % 16);
+    text += ")";
+  }
+  return text;
+}
+
+const std::string Formulas[] = {Groups(3), Groups(2), Groups(30), Random20(), Clauses16()};
 
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
@@ -92,6 +106,7 @@ BENCHMARK(StopLatency)
     ->ArgsProduct({{0}, {1, 5, 15, 25, 40, 60, 80, 95}})
     ->ArgsProduct({{1, 2}, {15, 40, 60, 80}})
     ->ArgsProduct({{3}, {5, 20, 40, 60, 80, 95}})
+    ->ArgsProduct({{4}, {10, 30, 50, 70, 90}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
