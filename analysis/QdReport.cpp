@@ -118,6 +118,20 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
   return true;
 }
 
+// The searches' lists grow by doubling and free what they outgrew, in
+// pieces the allocator keeps: a 16-variable analysis stopped in its minimal
+// forms left 130 MB resident. Whatever way the search ends, they go back.
+struct TReturnFreedMemory {
+  TReturnFreedMemory() = default;
+  TReturnFreedMemory(const TReturnFreedMemory&) = delete;
+  TReturnFreedMemory& operator=(const TReturnFreedMemory&) = delete;
+  ~TReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+};
+
 struct TMinimalForms {
   TMinimalForm Dnf, Cnf;
 };
@@ -158,8 +172,14 @@ std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptio
   cnfOptions.Control = {control.Stop, [&cnfShare](double share) {
                           cnfShare.store(share, std::memory_order_relaxed);
                         }};
-  std::future<TMinimalForm> cnf =
-      std::async(std::launch::async, [&f, &cnfOptions] { return MinimalCnf(f, cnfOptions); });
+  std::future<TMinimalForm> cnf = std::async(std::launch::async, [&f, &cnfOptions] {
+    TMinimalForm form;
+    {
+      const TReturnFreedMemory returned;
+      form = MinimalCnf(f, cnfOptions);
+    }
+    return form;
+  });
   minimize.Control = {control.Stop, [&](double share) {
                         dnfShare = share;
                         report();
@@ -170,11 +190,6 @@ std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptio
   while (cnf.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
     report();
   TMinimalForms forms{std::move(dnf), cnf.get()};
-#if defined(__GLIBC__)
-  // The КНФ's thread had an allocator arena of its own: what it freed there
-  // goes back now, not when the next analysis of 30 variables needs it.
-  malloc_trim(0);
-#endif
   if (control.Stopped())
     return std::nullopt;
   progress.Finish(phMinCnf);
@@ -185,6 +200,7 @@ std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptio
 // rows when there are any; false when stopped.
 bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TReportOptions& options,
                      TPhasedProgress& progress) {
+  const TReturnFreedMemory returned;
   const TNames& names = report.Variables;
   if (AddMonotoneForms(report, f, options)) {
     for (const TPhase phase : {phPrimes, phMinDnf, phMinCnf})

@@ -7,10 +7,13 @@
 #include <bit>
 #include <cctype>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 #include "AnalysisSupport.h"
 #include "analysis/QdClassify.h"
@@ -19,6 +22,7 @@
 #include "analysis/QdReport.h"
 #include "analysis/QdSat.h"
 #include "analysis/QdTableWriter.h"
+#include "core/QdCore.h"
 
 namespace qd {
 namespace {
@@ -682,6 +686,43 @@ TEST(Report, ProgressRisesThroughTheWholeAnalysis) {
                                     [](double fraction) { return fraction >= 0.99; });
     EXPECT_LT(2 * static_cast<std::size_t>(late), reported.size())
         << text << ": " << late << " of " << reported.size() << " reports at 99 % or more";
+  }
+}
+
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Stopped in its minimal forms, searched at once on two threads with
+// thousands of primes, an analysis of 16 variables gives its memory back
+// itself: it had left 60 to 130 MB resident, freed but kept by the
+// allocator, in the arena of each thread.
+TEST(Report, StoppedAnalysisGivesItsMemoryBack) {
+#if defined(QD_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the sanitizer's allocator is not the program's";
+#endif
+  std::mt19937 random(7);
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += i == 0 ? "(" : " xor (";
+    for (int k = 0; k < 4; ++k)
+      text += std::string(k == 0 ? "" : " & ") + (random() % 2 ? "!" : "") +
+              static_cast<char>('a' + random() % 16);
+    text += ")";
+  }
+  TParsed parsed = Parse(text);
+  ASSERT_EQ(parsed.Names.size(), 16u);
+  const double before = ResidentMb();
+  for (const double at : {0.5, 0.7, 0.9}) {
+    std::atomic<bool> stop{false};
+    TReportOptions options;
+    options.Control = {&stop,
+                       [&](double fraction) { stop = stop || (fraction >= at && fraction < 1); }};
+    EXPECT_FALSE(Analyze(*parsed.Tree, parsed.Names, options).has_value()) << at;
+    EXPECT_LT(ResidentMb(), before + 20) << "stopped at " << at;
   }
 }
 
