@@ -9,7 +9,6 @@
 namespace qd {
 
 // The covering search counts rows here more than anywhere.
-
 QD_POPCNT_CLONES std::size_t CountAnd(const TWords& a, const TWords& b) {
   std::size_t count = 0;
   for (std::size_t w = 0; w < a.size(); ++w)

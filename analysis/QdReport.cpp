@@ -120,16 +120,20 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
 
 // The searches' lists grow by doubling and free what they outgrew, in
 // pieces the allocator keeps: a 16-variable analysis stopped in its minimal
-// forms left 130 MB resident. Whatever way the search ends, they go back.
+// forms left 130 MB resident. Each thread gives back what it freed (a trim
+// from another thread left that thread's arena as it was).
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// The same, whatever way the search ends.
 struct TReturnFreedMemory {
   TReturnFreedMemory() = default;
   TReturnFreedMemory(const TReturnFreedMemory&) = delete;
   TReturnFreedMemory& operator=(const TReturnFreedMemory&) = delete;
-  ~TReturnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-  }
+  ~TReturnFreedMemory() { ReturnFreedMemory(); }
 };
 
 struct TMinimalForms {
@@ -173,11 +177,8 @@ std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptio
                           cnfShare.store(share, std::memory_order_relaxed);
                         }};
   std::future<TMinimalForm> cnf = std::async(std::launch::async, [&f, &cnfOptions] {
-    TMinimalForm form;
-    {
-      const TReturnFreedMemory returned;
-      form = MinimalCnf(f, cnfOptions);
-    }
+    TMinimalForm form = MinimalCnf(f, cnfOptions);
+    ReturnFreedMemory();
     return form;
   });
   minimize.Control = {control.Stop, [&](double share) {
