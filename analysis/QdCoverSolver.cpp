@@ -9,6 +9,7 @@
 #include <queue>
 #include <tuple>
 
+#include "analysis/QdLpCover.h"
 #include "analysis/QdSubgradient.h"
 
 namespace qd {
@@ -19,6 +20,14 @@ namespace {
 // budget; long subgradient rounds at its root, cheap beside the search,
 // raise the bound it reports by about 2 % and fix more columns.
 constexpr std::size_t LongRootRows = 1000;
+// A stage that searches past this many nodes hands its block over to the
+// branch and bound on the linear relaxation (QdLpCover), whose exact bounds
+// need ten to a hundred times fewer nodes on a gap of several units, but
+// cost more each. Only up to MaxLpRows rows: its basis inverse is dense
+// (5 MB there), and at 12 variables its first relaxation alone takes most
+// of the budget.
+constexpr std::size_t StallNodes = 50;
+constexpr std::size_t MaxLpRows = 800;
 
 // The cheapest cover: essential columns and row and column dominance shrink
 // the matrix to its cyclic core, which splits into independent blocks. Each
@@ -98,6 +107,9 @@ private:
   void Run(const TWords& block, const TWords& columns) {
     FFloor = 0;
     FRootBound = 0;
+    FStalled = false;
+    FStageStart = FNodes;
+    FLpFits = CountAnd(block, block) <= MaxLpRows;
     if (FLimit.Over()) {
       FCut = true;
       return;
@@ -109,12 +121,14 @@ private:
           return;
       }
       SearchFromRoot(block, columns);
+      if (FStalled)
+        SolveByRelaxation(block, columns);
       return;
     }
     RootRounds(block, columns);
     std::vector<std::int32_t> best = FBestPath;
     std::int64_t bestCost = FBest;
-    while (!FCut && FFloor < bestCost) {
+    while (!FCut && !FStalled && FFloor < bestCost) {
       FBest = FFloor + 1;
       FBestPath.clear();
       const std::int64_t floor = FFloor;
@@ -125,11 +139,53 @@ private:
         bestCost = FBest;
         break;
       }
-      if (!FCut)
+      if (!FCut && !FStalled)
         FFloor = std::max(FFloor, floor + 1);
     }
     FBest = bestCost;
     FBestPath = std::move(best);
+    if (FStalled && FBest > FFloor)
+      SolveByRelaxation(block, columns);
+  }
+
+  // The block as a sparse matrix for the branch and bound on the linear
+  // relaxation, which takes over when this search stalls, from its best cover.
+  void SolveByRelaxation(const TWords& block, const TWords& columns) {
+    FStalled = false;
+    std::vector<std::int32_t> local(M.Rows, -1);
+    TSparseMatrix matrix;
+    ForBits(block, [&](std::size_t r) { local[r] = static_cast<std::int32_t>(matrix.RowCount++); });
+    std::vector<std::int32_t> global, position(M.Columns, -1);
+    std::vector<std::int64_t> cost;
+    ForBits(columns, [&](std::size_t c) {
+      for (const std::int32_t r : M.ColumnRowList[c])
+        if (local[static_cast<std::size_t>(r)] >= 0)
+          matrix.Rows.push_back(static_cast<std::uint32_t>(local[static_cast<std::size_t>(r)]));
+      position[c] = static_cast<std::int32_t>(global.size());
+      global.push_back(static_cast<std::int32_t>(c));
+      cost.push_back(FCost[c]);
+      matrix.Start.push_back(matrix.Rows.size());
+    });
+    std::vector<std::uint32_t> incumbent;
+    for (const std::int32_t c : FBestPath) {
+      if (position[static_cast<std::size_t>(c)] < 0) {
+        FCut = true; // not a cover of the block alone: nothing is proved
+        return;
+      }
+      incumbent.push_back(static_cast<std::uint32_t>(position[static_cast<std::size_t>(c)]));
+    }
+    std::optional<std::size_t> count;
+    if (Counted())
+      count = FTermLimit;
+    const TLpCover found = LpCover(matrix, cost, count, std::move(incumbent), FLimit);
+    FBestPath.clear();
+    for (const std::uint32_t c : found.Columns)
+      FBestPath.push_back(global[c]);
+    FBest = CostOf(FBestPath);
+    if (!found.Proved) {
+      FCut = true;
+      FRootBound = std::max(FRootBound, found.CostAtLeast);
+    }
   }
 
   void SearchFromRoot(const TWords& block, const TWords& columns) {
@@ -147,7 +203,7 @@ private:
   }
 
   // A cover at the floor is the cheapest there is.
-  bool Ended() const { return FCut || FBest <= FFloor; }
+  bool Ended() const { return FCut || FStalled || FBest <= FFloor; }
 
   // The fewest-literals stage, where the limit on the terms is their least.
   bool Counted() const { return FTermLimit != std::numeric_limits<std::size_t>::max(); }
@@ -535,7 +591,10 @@ private:
   }
 
   void Search(TWords open, TWords allowed, std::int64_t cost) {
-    ++FNodes;
+    if (++FNodes - FStageStart > StallNodes && FLpFits) {
+      FStalled = true;
+      return;
+    }
     if (FLimit.Over()) {
       FCut = true;
       return;
@@ -1023,6 +1082,9 @@ private:
   std::vector<std::int64_t> FCost;
   std::size_t FTermLimit = 0;
   std::size_t FNodes = 0; // nodes searched, which spaces out the heuristic
+  std::size_t FStageStart = 0;
+  bool FLpFits = false;  // the block is small enough for the relaxation's search
+  bool FStalled = false; // past StallNodes; the relaxation's search takes over
 };
 
 } // namespace
