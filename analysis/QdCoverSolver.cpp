@@ -23,11 +23,12 @@ constexpr std::size_t LongRootRows = 1000;
 // A stage that searches past this many nodes hands its block over to the
 // branch and bound on the linear relaxation (QdLpCover), whose exact bounds
 // need ten to a hundred times fewer nodes on a gap of several units, but
-// cost more each. Only up to MaxLpRows rows: its basis inverse is dense
-// (5 MB there), and at 12 variables its first relaxation alone takes most
-// of the budget.
+// cost more each. Only up to MaxLpRows rows (blocks of 11 variables): its
+// basis inverse is dense (10 MB there), and at 12 variables its first
+// relaxation alone takes most of the budget. At 11 variables it proves 8 of
+// 20 forms instead of 5, with bounds 1 % closer, for 3 terms more in all.
 constexpr std::size_t StallNodes = 50;
-constexpr std::size_t MaxLpRows = 800;
+constexpr std::size_t MaxLpRows = 1100;
 
 // The cheapest cover: essential columns and row and column dominance shrink
 // the matrix to its cyclic core, which splits into independent blocks. Each
