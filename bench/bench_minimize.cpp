@@ -109,6 +109,7 @@ void BM_PoolRandom(benchmark::State& state) {
 BENCHMARK(BM_PoolRandom)
     ->Args({10, 20})
     ->Args({10, 120})
+    ->Args({11, 10})
     ->Args({12, 20})
     ->Args({14, 4})
     ->Args({16, 4})
