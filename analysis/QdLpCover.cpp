@@ -16,10 +16,10 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double PrimalTolerance = 1e-7;
 constexpr double DualTolerance = 1e-9;
 constexpr double PivotTolerance = 1e-7;
-// Pivots between two inversions of the basis, which clear the rounding the
-// updates gather.
 // The bases kept for second children, by depth: 16 MB are as fast as 64.
 constexpr std::size_t MaxStateBytes = std::size_t{16} << 20;
+// Pivots between two inversions of the basis, which clear the rounding the
+// updates gather.
 constexpr std::size_t RefactorEvery = 2000;
 // Pivots between two fresh computations of the values and reduced costs
 // from the inverse.
@@ -116,7 +116,6 @@ public:
   }
   std::size_t StateBytes() const { return FM * FM * sizeof(double); }
 
-  std::size_t Columns() const { return FN; }
   double Value(std::size_t j) const { return FX[j]; }
   double Lower(std::size_t j) const { return FLo[j]; }
   double Upper(std::size_t j) const { return FUp[j]; }
@@ -487,6 +486,15 @@ private:
     return std::ceil(bound - 1e-6) > static_cast<double>(FBest) - 1;
   }
 
+  // A cover of the right count cheaper than the best becomes the best.
+  void Offer(std::vector<std::uint32_t> cover, std::int64_t cost) {
+    if ((!FCount || cover.size() == *FCount) && cost < FBest) {
+      FBest = cost;
+      FBestCover = std::move(cover);
+    }
+  }
+
+  // The relaxation's columns at 1, when they cover every row.
   void Record() {
     std::vector<std::uint32_t> cover;
     std::int64_t cost = 0;
@@ -498,14 +506,8 @@ private:
         for (std::size_t k = A.Start[j]; k < A.Start[j + 1]; ++k)
           covered[A.Rows[k]] = 1;
       }
-    if (FCount && cover.size() != *FCount)
-      return;
-    if (std::find(covered.begin(), covered.end(), 0) != covered.end())
-      return;
-    if (cost < FBest) {
-      FBest = cost;
-      FBestCover = std::move(cover);
-    }
+    if (std::find(covered.begin(), covered.end(), 0) == covered.end())
+      Offer(std::move(cover), cost);
   }
 
   // A cover from the relaxation: the columns by falling value (cheaper
@@ -554,10 +556,7 @@ private:
       cover.push_back(static_cast<std::uint32_t>(j));
       cost += FCost[j];
     }
-    if ((!FCount || cover.size() == *FCount) && cost < FBest) {
-      FBest = cost;
-      FBestCover = std::move(cover);
-    }
+    Offer(std::move(cover), cost);
   }
 
   void Node(bool root, std::size_t depth) {
@@ -565,10 +564,10 @@ private:
       FCut = true;
       return;
     }
-    std::vector<std::pair<std::size_t, double>> fixed; // column, the bound it had
+    std::vector<std::size_t> fixed; // free columns this node fixed
     const auto undo = [&] {
       for (auto it = fixed.rbegin(); it != fixed.rend(); ++it)
-        FLp.SetBounds(it->first, 0, 1);
+        FLp.SetBounds(*it, 0, 1);
     };
     for (;;) {
       const TDualSimplex::TEnd end = FLp.Optimize(FLimit);
@@ -588,9 +587,11 @@ private:
         undo();
         return;
       }
-      if (end == TDualSimplex::TEnd::Optimal && !Integral())
+      const bool optimal = end == TDualSimplex::TEnd::Optimal;
+      const bool integral = optimal && Integral();
+      if (optimal && !integral)
         Round();
-      if (end == TDualSimplex::TEnd::Optimal && Integral()) {
+      if (integral) {
         Record();
         if (Hopeless(bound)) {
           undo();
@@ -606,11 +607,11 @@ private:
         const double d = FReduced[j];
         if (!FTaken[j] && Hopeless(bound + d - (FCount ? FDisplaced : 0))) {
           FLp.SetBounds(j, 0, 0);
-          fixed.emplace_back(j, 1);
+          fixed.push_back(j);
           changed = true;
         } else if (FTaken[j] && Hopeless(bound - d + (FCount ? FReplacement : 0))) {
           FLp.SetBounds(j, 1, 1);
-          fixed.emplace_back(j, 0);
+          fixed.push_back(j);
           changed = true;
         }
       }
