@@ -120,8 +120,8 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
 
 // The searches' lists grow by doubling and free what they outgrew, in
 // pieces the allocator keeps: a 16-variable analysis stopped in its minimal
-// forms left 130 MB resident. Each thread gives back what it freed (a trim
-// from another thread left that thread's arena as it was).
+// forms left 130 MB resident. Each search gives back what it freed as it
+// ends.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
@@ -293,6 +293,12 @@ std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TN
   report.Function = std::make_shared<const TTruthVector>(std::move(values));
   report.Bases = WriteInBases(report, options.MaxTerms);
   return report;
+}
+
+void UseOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 } // namespace qd

@@ -82,4 +82,11 @@ std::optional<TAnalysisReport> Analyze(const TExpression& tree, const TNames& na
 std::optional<TAnalysisReport> AnalyzeValues(const TPartialFunction& f, const TNames& names,
                                              const TReportOptions& options = {});
 
+// Call first in main, before any thread starts. The C library gives each
+// busy thread a heap of its own, and a trim leaves the free top of those
+// heaps resident: after a cancelled 30-variable analysis up to 32 MB stayed
+// with a worker's heap. With one heap for all threads every trim gives back
+// all that was freed, at no cost in speed that a benchmark shows.
+void UseOneHeap();
+
 } // namespace qd

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/QdReport.h"
 #include "ui/QdAnalysisWindow.h"
 #include "ui/QdControls.h"
 #include "ui/QdMainWindow.h"
@@ -248,6 +249,7 @@ BENCHMARK(BM_SubformulaTableScroll)->Arg(1000)->Arg(7000)->Unit(benchmark::kMill
 BENCHMARK(BM_SubformulaKeystroke)->Arg(7000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  qd::UseOneHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

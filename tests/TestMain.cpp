@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "analysis/QdReport.h"
+
 int main(int argc, char** argv) {
+  // As the program does, so that the memory the tests measure is its own.
+  qd::UseOneHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // What the program remembers goes to a directory of this run, never to the

@@ -286,11 +286,19 @@ TEST_F(StressTest, ThirtyVariableAnalysisInTheWindowHoldsNoExtraTable) {
 
 // "Отменить" in the midst of a 30-variable analysis: once its worker has
 // returned, the program is back near the memory of the idle window, without
-// being asked to give memory back.
+// being asked to give memory back. A finished analysis goes first: the
+// memory its workers freed must not stay with them either.
 TEST_F(StressTest, CancelledAnalysisGivesItsMemoryBack) {
   Form->ShowAnalysis(false);
   TAnalysisWindow* window = Form->AnalysisWindow();
   ASSERT_NE(window, nullptr);
+  {
+    QSignalSpy result(window, &TAnalysisWindow::ResultShown);
+    Form->SetEditorText(ThirtyVariables());
+    ASSERT_TRUE(result.wait(300000));
+  }
+  Form->SetEditorText(QStringLiteral("a"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Working(); }, 60000));
   QApplication::processEvents();
   const double idle = ResidentMb();
   for (const int permille : {30, 150, 500}) { // in the table, the forms, the minimisation
