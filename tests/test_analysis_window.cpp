@@ -265,6 +265,23 @@ TEST_F(AnalysisWindowTest, StaleResultsStayGreyed) {
   EXPECT_EQ(Window.FormText(QStringLiteral("Минимальная ДНФ")), QStringLiteral("a | b"));
 }
 
+// A cancelled formula typed again is analysed again, also while an earlier
+// formula's results are shown.
+TEST_F(AnalysisWindowTest, ACancelledFormulaTypedAgainStartsAgain) {
+  Window.FollowText(QStringLiteral("a & b"), true);
+  ASSERT_TRUE(WaitForResult(Window));
+  const QString thirty = QString::fromStdString(Thirty());
+  Window.FollowText(thirty, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.CancelButton()->isVisible(); }, 5000));
+  QTest::mouseClick(Window.CancelButton(), Qt::LeftButton);
+  ASSERT_FALSE(Window.Busy());
+  Window.FollowText(thirty, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.CancelButton()->isVisible(); }, 5000));
+  EXPECT_TRUE(Window.Busy());
+  QTest::mouseClick(Window.CancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(Window.Busy());
+}
+
 TEST_F(AnalysisWindowTest, BeyondTheTableOnlyTheSolverAnswers) {
   std::string text = Thirty() + " | vz & !vz & vy";
   Window.FollowText(QString::fromStdString(text), true);

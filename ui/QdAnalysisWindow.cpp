@@ -426,7 +426,8 @@ void TAnalysisWindow::Follow(const QString& text, std::shared_ptr<const TExpress
   FStale->setVisible(!tree && FResult != nullptr);
   if (!tree)
     return;
-  if (text == FFormula.Text && (FResult || FJobs.Running()))
+  // Shown or under way already; a cancelled one starts again.
+  if (text == FFormula.Text && (FJobs.Running() || (FResult && FResult->Formula == text)))
     return;
   FFormula = {text, names, std::move(tree), FSyntax};
   FTypingPause.start();
