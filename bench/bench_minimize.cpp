@@ -69,6 +69,19 @@ std::vector<TTruthVector> StructuredPool() {
   };
 }
 
+// Symmetric functions of ten inputs by random sets of true weights. A form
+// that must cover the middle weights 4 to 6 is a covering design; the forms
+// left unproved within the budget are of that kind.
+std::vector<TTruthVector> SymmetricPool(std::size_t count) {
+  std::mt19937_64 random(20270105);
+  std::vector<TTruthVector> pool;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto weights = static_cast<std::uint32_t>(random() & 0x7FF);
+    pool.push_back(ByRows(10, [&](std::uint32_t r) { return (weights >> std::popcount(r)) & 1; }));
+  }
+  return pool;
+}
+
 void RunPool(benchmark::State& state, const std::vector<TTruthVector>& pool) {
   std::vector<double> times;
   double proved = 0, terms = 0, bounded = 0, gap = 0;
@@ -118,6 +131,11 @@ BENCHMARK(BM_PoolRandom)
 
 void BM_PoolStructured(benchmark::State& state) { RunPool(state, StructuredPool()); }
 BENCHMARK(BM_PoolStructured)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PoolSymmetric(benchmark::State& state) {
+  RunPool(state, SymmetricPool(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_PoolSymmetric)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PrimeImplicants(benchmark::State& state) {
   const auto variables = static_cast<std::int32_t>(state.range(0));
