@@ -159,26 +159,31 @@ public:
   // dual feasible up to rounding); with Ray, row FRay of the inverse, the
   // direction in which an infeasible node's prices grow without bound.
   std::vector<double> Prices(bool ray = false) const {
-    std::vector<double> y(A.RowCount, 0);
-    if (ray) {
-      for (std::size_t i = 0; i < A.RowCount; ++i)
-        y[i] = FInverse[FRay * FM + i];
-      return y;
-    }
-    for (std::size_t k = 0; k < FM; ++k) {
-      const double c = FCost[FBasis[k]];
-      if (c == 0)
-        continue;
-      const double* row = &FInverse[k * FM];
-      for (std::size_t i = 0; i < A.RowCount; ++i)
-        y[i] += c * row[i];
-    }
+    if (ray)
+      return {FInverse.begin() + static_cast<std::ptrdiff_t>(FRay * FM),
+              FInverse.begin() + static_cast<std::ptrdiff_t>(FRay * FM + A.RowCount)};
+    std::vector<double> y = DualValues();
+    y.resize(A.RowCount); // without the count's row
     for (double& price : y)
       price = std::max(price, 0.0);
     return y;
   }
 
 private:
+  // c_B B^-1 over every row of the basis.
+  std::vector<double> DualValues() const {
+    std::vector<double> y(FM, 0);
+    for (std::size_t k = 0; k < FM; ++k) {
+      const double c = FCost[FBasis[k]];
+      if (c == 0)
+        continue;
+      const double* row = &FInverse[k * FM];
+      for (std::size_t i = 0; i < FM; ++i)
+        y[i] += c * row[i];
+    }
+    return y;
+  }
+
   template <class TVisit> void ForRows(std::size_t j, TVisit&& visit) const {
     if (j >= FN) {
       visit(j - FN);
@@ -267,14 +272,7 @@ private:
         value += row[i] * rest[i];
       FX[FBasis[k]] = value;
     }
-    std::vector<double> y(FM, 0);
-    for (std::size_t k = 0; k < FM; ++k) {
-      const double c = FCost[FBasis[k]];
-      if (c == 0)
-        continue;
-      for (std::size_t i = 0; i < FM; ++i)
-        y[i] += c * FInverse[k * FM + i];
-    }
+    const std::vector<double> y = DualValues();
     for (std::size_t j = 0; j < FN + FM; ++j) {
       if (FPos[j] >= 0) {
         FD[j] = 0;
