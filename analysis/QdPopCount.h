@@ -8,6 +8,9 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define QD_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
+// The same for loops that also gain from 256-bit registers.
+#define QD_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "popcnt", "default")))
 #else
 #define QD_POPCNT_CLONES
+#define QD_VECTOR_CLONES
 #endif

@@ -39,13 +39,8 @@ public:
 
   // False when the limit cut the enumeration short.
   bool Run() {
-    const TWorkControl stop = FLimit.StopOnly();
-    bool taken = true;
-    for (std::int32_t depth = 1; depth <= N && taken; ++depth)
-      taken = AssignZeros(FLevels[static_cast<std::size_t>(depth)], WordCount(N - depth), stop);
-    if (taken)
-      Visit(F.Words.data(), N, 0, 0);
-    return taken && !FCut;
+    Visit(F.Words.data(), N, 0, 0);
+    return !FCut;
   }
 
   TCubes Primes;
@@ -58,11 +53,26 @@ private:
     const std::uint32_t paired = Emit(x, m, dropped);
     if (m == 0)
       return; // no variable left to drop
-    std::uint64_t* child = FLevels[static_cast<std::size_t>(N - m + 1)].data();
+    if ((paired >> firstP) == 0)
+      return; // no child to build
+    std::uint64_t* child = Level(N - m + 1);
+    if (child == nullptr)
+      return;
     const std::int32_t droppedCount = std::popcount(dropped);
     for (std::int32_t p = firstP; p < m && !Cut(); ++p)
       if ((paired >> p & 1) != 0 && Child(x, m, p, child))
         Visit(child, m - 1, dropped | (std::uint32_t{1} << (p + droppedCount)), p);
+  }
+
+  // The table of a depth, taken when first needed: a function none of whose
+  // implicants widens (parity) never takes the memory; null when stopped.
+  std::uint64_t* Level(std::int32_t depth) {
+    TWords& level = FLevels[static_cast<std::size_t>(depth)];
+    if (level.empty() && !AssignZeros(level, WordCount(N - depth), FLimit.StopOnly())) {
+      FCut = true;
+      return nullptr;
+    }
+    return level.data();
   }
 
   bool Cut() {
@@ -70,22 +80,45 @@ private:
     return FCut;
   }
 
-  // The rows of word w whose cube widens along some variable; sets in
-  // paired the bit of each variable along which one does.
-  static std::uint64_t NotPrime(const std::uint64_t* x, std::int32_t m, std::size_t w,
-                                std::uint32_t& paired) {
-    std::uint64_t t = 0;
+  // The rows of the count words from first whose cube widens along some
+  // variable, into t; sets in paired the bit of each variable along which
+  // one does. Variable by variable over a block of words, so that each loop
+  // reads two runs of memory in order: word by word, the 24 partners of a
+  // 30-variable table were 24 streams at once.
+  QD_VECTOR_CLONES static void NotPrime(const std::uint64_t* x, std::int32_t m, std::size_t first,
+                                        std::size_t count, std::uint64_t* t,
+                                        std::uint32_t& paired) {
+    const std::uint64_t* block = x + first;
+    for (std::size_t i = 0; i < count; ++i)
+      t[i] = 0;
     for (std::int32_t p = 0; p < m && p < 6; ++p) {
-      const std::uint64_t pair = PairAnd(x[w], p);
-      t |= pair | (pair << (1 << p));
-      paired |= pair != 0 ? std::uint32_t{1} << p : 0;
+      std::uint64_t any = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t pair = PairAnd(block[i], p);
+        t[i] |= pair | (pair << (1 << p));
+        any |= pair;
+      }
+      paired |= any != 0 ? std::uint32_t{1} << p : 0;
     }
     for (std::int32_t p = 6; p < m; ++p) {
-      const std::uint64_t across = x[w ^ (std::size_t{1} << (p - 6))] & x[w];
-      t |= across;
-      paired |= across != 0 ? std::uint32_t{1} << p : 0;
+      const std::size_t stride = std::size_t{1} << (p - 6);
+      std::uint64_t any = 0;
+      if (stride < count) { // the partners lie in the block
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::uint64_t across = block[i] & block[i ^ stride];
+          t[i] |= across;
+          any |= across;
+        }
+      } else {
+        const std::uint64_t* partner = x + (first ^ stride);
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::uint64_t across = block[i] & partner[i];
+          t[i] |= across;
+          any |= across;
+        }
+      }
+      paired |= any != 0 ? std::uint32_t{1} << p : 0;
     }
-    return t & x[w];
   }
 
   // A_{D+v} into out, v at position p among the remaining variables; true when not empty.
@@ -120,20 +153,32 @@ private:
         positions[count++] = std::uint32_t{1} << bit;
     const std::uint32_t care = ((std::uint32_t{1} << N) - 1) & ~dropped;
     std::uint32_t paired = 0;
-    for (std::size_t w = 0; w < WordCount(m) && !(w % CheckWords == 0 && Cut()); ++w) {
-      const std::uint64_t primes = x[w] & ~NotPrime(x, m, w, paired);
-      Count += static_cast<std::uint64_t>(std::popcount(primes));
-      for (std::uint64_t left = primes; left != 0 && Primes.size() < FMaxKept; left &= left - 1) {
-        const std::uint64_t row = (w << 6) | static_cast<std::uint64_t>(std::countr_zero(left));
-        std::uint32_t value = 0;
-        for (std::int32_t p = 0; p < m; ++p)
-          if (row >> p & 1)
-            value |= positions[p];
-        Primes.push_back({care, value});
+    const std::size_t words = WordCount(m);
+    const std::size_t block = std::min(words, BlockWords);
+    std::uint64_t widens[BlockWords];
+    for (std::size_t first = 0; first < words && !(first % CheckWords == 0 && Cut());
+         first += block) {
+      NotPrime(x, m, first, block, widens, paired);
+      for (std::size_t i = 0; i < block; ++i) {
+        const std::uint64_t primes = x[first + i] & ~widens[i];
+        Count += static_cast<std::uint64_t>(std::popcount(primes));
+        for (std::uint64_t left = primes; left != 0 && Primes.size() < FMaxKept; left &= left - 1) {
+          const std::uint64_t row =
+              ((first + i) << 6) | static_cast<std::uint64_t>(std::countr_zero(left));
+          std::uint32_t value = 0;
+          for (std::int32_t p = 0; p < m; ++p)
+            if (row >> p & 1)
+              value |= positions[p];
+          Primes.push_back({care, value});
+        }
       }
     }
     return paired;
   }
+
+  // Words read at a time by NotPrime: 8 KB, the block and its partner in
+  // the first-level cache. A power of two dividing CheckWords.
+  static constexpr std::size_t BlockWords = 1024;
 
   const TTruthVector& F;
   const std::int32_t N;
