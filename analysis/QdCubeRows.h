@@ -63,6 +63,30 @@ template <class TVisit> void ForCubeWords(const TCube& cube, std::int32_t n, TVi
   } while (subset != 0);
 }
 
+// Calls visit(word) for every word the cube meets among the count words
+// from first, where count is a power of two and first a multiple of it.
+template <class TVisit>
+void ForCubeWordsIn(const TCube& cube, std::int32_t n, std::size_t first, std::size_t count,
+                    TVisit&& visit) {
+  if (n <= 6) {
+    visit(std::size_t{0});
+    return;
+  }
+  const std::size_t words = std::size_t{1} << (n - 6);
+  const std::size_t inside = count - 1;
+  const std::size_t free = ~static_cast<std::size_t>(cube.Care >> 6) & (words - 1);
+  const std::size_t value = cube.Value >> 6;
+  if (((value ^ first) & ~free & ~inside & (words - 1)) != 0)
+    return; // the cube misses these words
+  const std::size_t base = first | (value & inside & ~free);
+  const std::size_t freeInside = free & inside;
+  std::size_t subset = 0;
+  do {
+    visit(base | subset);
+    subset = (subset - freeInside) & freeInside;
+  } while (subset != 0);
+}
+
 // Calls visit(row) for every row of the set in the cube.
 template <class TVisit> void ForCubeRows(const TCube& cube, const TRowSet& rows, TVisit&& visit) {
   const std::uint64_t mask = LowMask(cube, rows.VariableCount());

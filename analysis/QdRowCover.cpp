@@ -19,32 +19,57 @@ public:
 
   // Empty when given up.
   TRowCover Cover() {
-    if (!AssignZeros(FCovered, F.Words(), FAbandon ? FLimit.StopOnly() : TWorkControl{}))
-      return {};
     // Room for the longest cover at once: a list that grew by doubling would
     // hold its old and new copies together at its peak, and what is never
     // filled is never resident.
     FCubes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(FOnRows, MaxCoverTerms)));
-    const std::uint32_t all = (std::uint32_t{1} << F.VariableCount()) - 1;
-    for (std::size_t w = 0; w < F.Words(); ++w)
-      for (std::uint64_t open = On.Word(w); (open &= ~FCovered[w]) != 0;) {
-        if (FCubes.size() == MaxCoverTerms)
-          return {std::move(FCubes), false};
-        TCube cube{all, static_cast<std::uint32_t>((w << 6) | std::countr_zero(open))};
-        Grow(cube);
-        if (GivenUp())
-          return {};
+    const std::size_t piece = std::min(F.Words(), PieceWords);
+    for (std::size_t first = 0; first < F.Words(); first += piece) {
+      if (!AssignZeros(FCovered, piece, FAbandon ? FLimit.StopOnly() : TWorkControl{}))
+        return {};
+      FFirst = first;
+      // The rows of this piece that the cubes of the pieces before took in.
+      for (const TCube& cube : FCubes)
         Mark(cube);
-        FCubes.push_back(cube);
-        FLimit.Report(FProgressFrom + (1 - FProgressFrom) * static_cast<double>(FCoveredRows) /
-                                          static_cast<double>(FOnRows));
+      switch (CoverPiece()) {
+      case TPiece::Covered:
+        break;
+      case TPiece::Full:
+        return {std::move(FCubes), false};
+      case TPiece::GivenUp:
+        return {};
       }
+    }
     if (FDropRedundant && !FLimit.Stopped())
       DropRedundant();
     return {std::move(FCubes), true};
   }
 
 private:
+  enum class TPiece { Covered, Full, GivenUp };
+
+  // Each row of the piece left open grows into a cube, until the cover has
+  // as many terms as it may hold.
+  TPiece CoverPiece() {
+    const std::uint32_t all = (std::uint32_t{1} << F.VariableCount()) - 1;
+    for (std::size_t i = 0; i < FCovered.size(); ++i) {
+      const std::size_t w = FFirst + i;
+      for (std::uint64_t open = On.Word(w); (open &= ~FCovered[i]) != 0;) {
+        if (FCubes.size() == MaxCoverTerms)
+          return TPiece::Full;
+        TCube cube{all, static_cast<std::uint32_t>((w << 6) | std::countr_zero(open))};
+        Grow(cube);
+        if (GivenUp())
+          return TPiece::GivenUp;
+        Mark(cube);
+        FCubes.push_back(cube);
+        FLimit.Report(FProgressFrom + (1 - FProgressFrom) * static_cast<double>(FCoveredRows) /
+                                          static_cast<double>(FOnRows));
+      }
+    }
+    return TPiece::Covered;
+  }
+
   bool GivenUp() const { return FAbandon && FLimit.Stopped(); }
 
   void Grow(TCube& cube) {
@@ -57,14 +82,15 @@ private:
     }
   }
 
+  // The cube's rows in the piece, marked covered.
   QD_POPCNT_CLONES void Mark(const TCube& cube) {
     const std::uint64_t mask = LowMask(cube, F.VariableCount());
-    ForCubeWords(cube, F.VariableCount(), [&](std::size_t w) {
-      if (const std::uint64_t fresh = mask & On.Word(w) & ~FCovered[w]) {
-        FCovered[w] |= fresh;
+    ForCubeWordsIn(cube, F.VariableCount(), FFirst, FCovered.size(), [&](std::size_t w) {
+      std::uint64_t& covered = FCovered[w - FFirst];
+      if (const std::uint64_t fresh = mask & On.Word(w) & ~covered) {
+        covered |= fresh;
         FCoveredRows += static_cast<std::uint64_t>(std::popcount(fresh));
       }
-      return true;
     });
   }
 
@@ -94,7 +120,13 @@ private:
   TLimit& FLimit;
   const bool FAbandon;
   const double FProgressFrom;
+  // The covered rows of one piece of the table at a time, the words from
+  // FFirst on: at 30 variables 8 MB, not a second table of 128 MB. Every
+  // row before the piece is covered, and the cubes' rows past it are marked
+  // when their piece comes, so the cover is the one a whole table gives.
+  static constexpr std::size_t PieceWords = std::size_t{1} << 20;
   TWords FCovered;
+  std::size_t FFirst = 0;
   std::uint64_t FCoveredRows = 0;
   TCubes FCubes;
 };
