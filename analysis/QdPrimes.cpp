@@ -23,14 +23,97 @@ std::uint64_t GatherLow(std::uint64_t t, std::int32_t p) {
   return t;
 }
 
+// The widening rows of a block along each in-word variable below m (< 6
+// or not), into t (set, not or-ed); sets in paired each variable along
+// which one widens.
+QD_VECTOR_CLONES void WidenInWord(const std::uint64_t* block, std::size_t count, std::int32_t m,
+                                  std::uint64_t* t, std::uint32_t& paired) {
+  for (std::size_t i = 0; i < count; ++i)
+    t[i] = 0;
+  for (std::int32_t p = 0; p < m && p < 6; ++p) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t pair = PairAnd(block[i], p);
+      t[i] |= pair | (pair << (1 << p));
+      any |= pair;
+    }
+    paired |= any != 0 ? std::uint32_t{1} << p : 0;
+  }
+}
+
+// The rows of a block that widen along a variable to the partner block;
+// true when some does.
+QD_VECTOR_CLONES bool WidenAcross(const std::uint64_t* block, const std::uint64_t* partner,
+                                  std::size_t count, std::uint64_t* t) {
+  std::uint64_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t across = block[i] & partner[i];
+    t[i] |= across;
+    any |= across;
+  }
+  return any != 0;
+}
+
+// The same where the partner of word i is word i ^ stride of the block.
+QD_VECTOR_CLONES bool WidenWithin(const std::uint64_t* block, std::size_t count, std::size_t stride,
+                                  std::uint64_t* t) {
+  std::uint64_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t across = block[i] & block[i ^ stride];
+    t[i] |= across;
+    any |= across;
+  }
+  return any != 0;
+}
+
+// Words read at a time: 8 KB, a block and its partner in the first-level
+// cache. A power of two dividing CheckWords.
+constexpr std::size_t BlockWords = 1024;
+
+// A_D held in memory.
+struct THeldSet {
+  const std::uint64_t* X;
+  const std::uint64_t* Block(std::size_t first, std::size_t, std::uint64_t*) const {
+    return X + first;
+  }
+};
+
+// A_{v} of the whole table, computed as it is read: at 30 variables its
+// 64 MB beside the table and the levels below would pass the analysis's
+// memory. Reading it costs two reads of the table a word.
+struct TFirstLevel {
+  const std::uint64_t* X; // the table, of M variables
+  std::int32_t M;
+  std::int32_t P; // v's position
+  const std::uint64_t* Block(std::size_t first, std::size_t count, std::uint64_t* buffer) const {
+    if (P >= 6) {
+      const std::int32_t shift = P - 6;
+      const std::size_t half = std::size_t{1} << shift;
+      for (std::size_t j = first; j < first + count; ++j) {
+        const std::size_t i = ((j >> shift) << (shift + 1)) | (j & (half - 1));
+        buffer[j - first] = X[i] & X[i + half];
+      }
+    } else if (M <= 6) {
+      buffer[0] = GatherLow(PairAnd(X[0], P), P);
+    } else {
+      for (std::size_t j = first; j < first + count; ++j)
+        buffer[j - first] =
+            GatherLow(PairAnd(X[2 * j], P), P) | (GatherLow(PairAnd(X[2 * j + 1], P), P) << 32);
+    }
+    return buffer;
+  }
+};
+
 // Enumerates the cubes that are implicants by the sets D of variables they
 // leave out. For each D the implicants form a function of the other
 // variables: A_D(r) says the cube through r free in D lies inside f. Then
 // A_{D+v} is A_D AND its copy with v flipped, with v dropped from the rows, and
-// a cube is prime when no A_{D+v} holds on it, which is read word by word.
-// The sets are walked depth first, each grown only by variables above its
-// highest, so the memory is one table per depth, together about one more
-// table, and every set with an implicant is visited once.
+// a cube is prime when no A_{D+v} holds on it, which is read a block of
+// words at a time. The sets are walked depth first, each grown only by
+// variables above its highest, so the memory is one table per depth,
+// together about one more table, and every set with an implicant is
+// visited once. Where the first depth's table would be half the size of a
+// 30-variable table, it is computed from the table as it is read instead.
 class TPrimeFinder {
 public:
   TPrimeFinder(const TTruthVector& f, TLimit& limit, std::size_t maxKept)
@@ -39,7 +122,7 @@ public:
 
   // False when the limit cut the enumeration short.
   bool Run() {
-    Visit(F.Words.data(), N, 0, 0);
+    Visit(THeldSet{F.Words.data()}, N, 0, 0);
     return !FCut;
   }
 
@@ -47,21 +130,32 @@ public:
   std::uint64_t Count = 0;
 
 private:
-  void Visit(const std::uint64_t* x, std::int32_t m, std::uint32_t dropped, std::int32_t firstP) {
+  // The first depth's table above this size is not held.
+  static constexpr std::size_t MaxHeldFirstLevelWords = std::size_t{1} << 22; // 32 MB
+
+  template <class TSet>
+  void Visit(const TSet& x, std::int32_t m, std::uint32_t dropped, std::int32_t firstP) {
     if (Cut())
       return;
     const std::uint32_t paired = Emit(x, m, dropped);
-    if (m == 0)
-      return; // no variable left to drop
-    if ((paired >> firstP) == 0)
+    if (m == 0 || (paired >> firstP) == 0)
       return; // no child to build
+    const std::int32_t droppedCount = std::popcount(dropped);
+    const auto with = [&](std::int32_t p) {
+      return dropped | (std::uint32_t{1} << (p + droppedCount));
+    };
+    if (m == N && WordCount(m - 1) > MaxHeldFirstLevelWords) {
+      for (std::int32_t p = firstP; p < m && !Cut(); ++p)
+        if ((paired >> p & 1) != 0)
+          Visit(TFirstLevel{F.Words.data(), m, p}, m - 1, with(p), p);
+      return;
+    }
     std::uint64_t* child = Level(N - m + 1);
     if (child == nullptr)
       return;
-    const std::int32_t droppedCount = std::popcount(dropped);
     for (std::int32_t p = firstP; p < m && !Cut(); ++p)
       if ((paired >> p & 1) != 0 && Child(x, m, p, child))
-        Visit(child, m - 1, dropped | (std::uint32_t{1} << (p + droppedCount)), p);
+        Visit(THeldSet{child}, m - 1, with(p), p);
   }
 
   // The table of a depth, taken when first needed: a function none of whose
@@ -80,63 +174,63 @@ private:
     return FCut;
   }
 
-  // The rows of the count words from first whose cube widens along some
-  // variable, into t; sets in paired the bit of each variable along which
-  // one does. Variable by variable over a block of words, so that each loop
-  // reads two runs of memory in order: word by word, the 24 partners of a
-  // 30-variable table were 24 streams at once.
-  QD_VECTOR_CLONES static void NotPrime(const std::uint64_t* x, std::int32_t m, std::size_t first,
-                                        std::size_t count, std::uint64_t* t,
-                                        std::uint32_t& paired) {
-    const std::uint64_t* block = x + first;
-    for (std::size_t i = 0; i < count; ++i)
-      t[i] = 0;
-    for (std::int32_t p = 0; p < m && p < 6; ++p) {
-      std::uint64_t any = 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t pair = PairAnd(block[i], p);
-        t[i] |= pair | (pair << (1 << p));
-        any |= pair;
-      }
-      paired |= any != 0 ? std::uint32_t{1} << p : 0;
-    }
+  // The prime rows of the count words from first into t; sets in paired
+  // the bit of each variable along which some row widens. Variable by
+  // variable over a block of words, so that each loop reads two runs of
+  // memory in order: word by word, the 24 partners of a 30-variable table
+  // were 24 streams at once.
+  template <class TSet>
+  void PrimeRows(const TSet& x, std::int32_t m, std::size_t first, std::size_t count,
+                 std::uint64_t* t, std::uint32_t& paired) {
+    const std::uint64_t* block = x.Block(first, count, FBlock);
+    WidenInWord(block, count, m, t, paired);
     for (std::int32_t p = 6; p < m; ++p) {
       const std::size_t stride = std::size_t{1} << (p - 6);
-      std::uint64_t any = 0;
       if (stride < count) { // the partners lie in the block
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::uint64_t across = block[i] & block[i ^ stride];
-          t[i] |= across;
-          any |= across;
-        }
-      } else {
-        const std::uint64_t* partner = x + (first ^ stride);
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::uint64_t across = block[i] & partner[i];
-          t[i] |= across;
-          any |= across;
-        }
+        if (WidenWithin(block, count, stride, t))
+          paired |= std::uint32_t{1} << p;
+      } else if (WidenAcross(block, x.Block(first ^ stride, count, FPartner), count, t)) {
+        paired |= std::uint32_t{1} << p;
       }
-      paired |= any != 0 ? std::uint32_t{1} << p : 0;
     }
+    for (std::size_t i = 0; i < count; ++i)
+      t[i] = block[i] & ~t[i];
   }
 
   // A_{D+v} into out, v at position p among the remaining variables; true when not empty.
-  bool Child(const std::uint64_t* x, std::int32_t m, std::int32_t p, std::uint64_t* out) const {
+  template <class TSet>
+  bool Child(const TSet& x, std::int32_t m, std::int32_t p, std::uint64_t* out) {
     const std::size_t words = WordCount(m);
+    const std::size_t chunk = std::min(words, BlockWords);
     std::uint64_t any = 0;
     if (p >= 6) {
       const std::size_t half = std::size_t{1} << (p - 6);
       std::size_t j = 0;
-      for (std::size_t base = 0; base < words; base += 2 * half)
-        for (std::size_t i = base; i < base + half; ++i)
-          any |= out[j++] = x[i] & x[i + half];
+      if (half >= chunk) {
+        for (std::size_t base = 0; base < words; base += 2 * half)
+          for (std::size_t first = base; first < base + half; first += chunk) {
+            const std::uint64_t* low = x.Block(first, chunk, FBlock);
+            const std::uint64_t* high = x.Block(first + half, chunk, FPartner);
+            for (std::size_t i = 0; i < chunk; ++i)
+              any |= out[j++] = low[i] & high[i];
+          }
+      } else {
+        for (std::size_t first = 0; first < words; first += chunk) {
+          const std::uint64_t* block = x.Block(first, chunk, FBlock);
+          for (std::size_t base = 0; base < chunk; base += 2 * half)
+            for (std::size_t i = base; i < base + half; ++i)
+              any |= out[j++] = block[i] & block[i + half];
+        }
+      }
     } else if (m <= 6) {
-      any = out[0] = GatherLow(PairAnd(x[0], p), p);
+      any = out[0] = GatherLow(PairAnd(x.Block(0, 1, FBlock)[0], p), p);
     } else {
-      for (std::size_t j = 0; j < words / 2; ++j)
-        any |= out[j] =
-            GatherLow(PairAnd(x[2 * j], p), p) | (GatherLow(PairAnd(x[2 * j + 1], p), p) << 32);
+      for (std::size_t first = 0; first < words; first += chunk) {
+        const std::uint64_t* block = x.Block(first, chunk, FBlock);
+        for (std::size_t i = 0; i < chunk / 2; ++i)
+          any |= out[first / 2 + i] = GatherLow(PairAnd(block[2 * i], p), p) |
+                                      (GatherLow(PairAnd(block[2 * i + 1], p), p) << 32);
+      }
     }
     return any != 0;
   }
@@ -144,8 +238,7 @@ private:
   // Counts and keeps the primes of the set; returns the variables (by
   // position) along which some implicant widens: dropping any other leaves
   // no implicant, and its table need not be built.
-  QD_POPCNT_CLONES std::uint32_t Emit(const std::uint64_t* x, std::int32_t m,
-                                      std::uint32_t dropped) {
+  template <class TSet> std::uint32_t Emit(const TSet& x, std::int32_t m, std::uint32_t dropped) {
     std::uint32_t positions[32];
     std::int32_t count = 0;
     for (std::int32_t bit = 0; bit < N; ++bit)
@@ -155,14 +248,13 @@ private:
     std::uint32_t paired = 0;
     const std::size_t words = WordCount(m);
     const std::size_t block = std::min(words, BlockWords);
-    std::uint64_t widens[BlockWords];
     for (std::size_t first = 0; first < words && !(first % CheckWords == 0 && Cut());
          first += block) {
-      NotPrime(x, m, first, block, widens, paired);
-      for (std::size_t i = 0; i < block; ++i) {
-        const std::uint64_t primes = x[first + i] & ~widens[i];
-        Count += static_cast<std::uint64_t>(std::popcount(primes));
-        for (std::uint64_t left = primes; left != 0 && Primes.size() < FMaxKept; left &= left - 1) {
+      PrimeRows(x, m, first, block, FPrimeRows, paired);
+      Count += CountBits(FPrimeRows, block);
+      for (std::size_t i = 0; i < block && Primes.size() < FMaxKept; ++i)
+        for (std::uint64_t left = FPrimeRows[i]; left != 0 && Primes.size() < FMaxKept;
+             left &= left - 1) {
           const std::uint64_t row =
               ((first + i) << 6) | static_cast<std::uint64_t>(std::countr_zero(left));
           std::uint32_t value = 0;
@@ -171,14 +263,16 @@ private:
               value |= positions[p];
           Primes.push_back({care, value});
         }
-      }
     }
     return paired;
   }
 
-  // Words read at a time by NotPrime: 8 KB, the block and its partner in
-  // the first-level cache. A power of two dividing CheckWords.
-  static constexpr std::size_t BlockWords = 1024;
+  QD_POPCNT_CLONES static std::uint64_t CountBits(const std::uint64_t* words, std::size_t count) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      bits += static_cast<std::uint64_t>(std::popcount(words[i]));
+    return bits;
+  }
 
   const TTruthVector& F;
   const std::int32_t N;
@@ -186,6 +280,11 @@ private:
   const std::size_t FMaxKept;
   bool FCut = false;
   std::vector<TWords> FLevels; // A_D of the set being grown, one table per depth
+  // A block and its partner, where the set is computed as it is read, and
+  // a block's prime rows. Each is used up before the search goes deeper.
+  std::uint64_t FBlock[BlockWords];
+  std::uint64_t FPartner[BlockWords];
+  std::uint64_t FPrimeRows[BlockWords];
 };
 
 } // namespace

@@ -511,6 +511,35 @@ TEST(MinimizeLargest, ParityOfThirtyVariablesIsCountedNotListed) {
   }
 }
 
+// The parity of 29 variables, one of the thirty left out: every prime is
+// free in that one only, so the search finds all 2^28 of them one depth
+// down. At 30 variables that depth is not held but computed from the table
+// as it is read, along an in-word variable, one a word apart, and the last.
+TEST(MinimizeLargest, PrimesOneDepthDownAreCountedAtThirtyVariables) {
+  const TTruthVector parity = ParityOfThirty();
+  for (const std::int32_t free : {0, 6, 29}) {
+    SCOPED_TRACE(free);
+    TTruthVector f(30);
+    const std::uint32_t bit = std::uint32_t{1} << free;
+    for (std::size_t w = 0; w < f.Words.size(); ++w) {
+      if (free >= 6) {
+        f.Words[w] = parity.Words[w & ~(std::size_t{1} << (free - 6))];
+        continue;
+      }
+      for (std::uint32_t j = 0; j < 64; ++j)
+        if (parity.Row((w << 6) | (j & ~bit)))
+          f.Words[w] |= std::uint64_t{1} << j;
+    }
+    const TPrimeSearch search = SearchPrimeImplicants(f, {}, std::chrono::minutes(10));
+    EXPECT_TRUE(search.Counted);
+    EXPECT_EQ(search.Count, std::uint64_t{1} << 28);
+    ASSERT_EQ(search.Primes.size(), MaxKeptPrimes);
+    const std::uint32_t all = (std::uint32_t{1} << 30) - 1;
+    for (const TCube& prime : search.Primes)
+      ASSERT_TRUE(prime.Care == (all & ~bit) && f.Row(prime.Value)) << prime.Value;
+  }
+}
+
 // The parity of 29 variables, the thirtieth free: no row is a term of its
 // own, but every term holds two rows, so the cover grown past the budget
 // stops at MaxCoverTerms terms and says it is not whole. The budget is
