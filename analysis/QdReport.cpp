@@ -31,11 +31,10 @@ TCappedForm CubesText(const TCubes& cubes, const TNames& names, std::uint64_t ma
   return form;
 }
 
-// Two searches at once need a second core, and a working vector each beside
-// the table: past 29 variables that is more than the analysis may hold.
-bool FormsFitTogether(std::int32_t n) {
-  return n < MaxTableVariables && std::thread::hardware_concurrency() >= 2;
-}
+// Two searches at once need a second core. Their memory beside the table is
+// small at any size: each marks its covered rows a piece of the table at a
+// time.
+bool FormsFitTogether() { return std::thread::hardware_concurrency() >= 2; }
 
 enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phMinDnf, phMinCnf };
 
@@ -51,7 +50,7 @@ std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget)
   const double limit = std::chrono::duration<double>(budget).count();
   const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
   const double cover =
-      (n > 20 ? limit : std::min(limit, 3 * search)) / (FormsFitTogether(n) ? 2 : 1);
+      (n > 20 ? limit : std::min(limit, 3 * search)) / (FormsFitTogether() ? 2 : 1);
   return {words * 30e-9,           words * 6e-9, words * 8e-9, words * 12e-9,
           std::min(limit, search), cover,        cover};
 }
@@ -229,7 +228,7 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
   }
   // A stopped report is thrown away: the minimisation need not finish its cover.
   const TMinimizeOptions minimize{options.MinimizeBudget, {}, false, report.Undefined.get()};
-  std::optional<TMinimalForms> forms = FormsFitTogether(f.VariableCount)
+  std::optional<TMinimalForms> forms = FormsFitTogether()
                                            ? FormsTogether(f, minimize, options.Control, progress)
                                            : FormsInTurn(f, minimize, options.Control, progress);
   if (!forms)

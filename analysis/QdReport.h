@@ -3,18 +3,20 @@
 // Everything the analysis says about one expression, computed in one go for
 // the command line and the analysis window.
 //
-// Memory budget: the truth vector (2^30 bits, 128 MB at 30 variables) and at
-// most one working vector of its size at a time, so that a 30-variable
-// analysis stays under 300 MB resident. Every pass of the report streams over
-// the table: counts by popcount, examples and the capped СДНФ/СКНФ by scanning
-// to their first rows, Post's classes and their witnesses in at most three
-// sweeps, the Zhegalkin polynomial by the Möbius transform in place on the
-// table itself and back (its text and the class L come from one pass between
-// the two), so the working vector is left to the minimisation. Nothing grows
-// with the rows: the texts hold at most MaxTerms terms and the lists of
-// cubes are bounded by the minimisation's budget. Below 30 variables, where
-// two working vectors and the table take at most 192 MB, the minimal ДНФ
-// and КНФ are searched at once on two cores, with a working vector each.
+// Memory budget: the truth vector (2^30 bits, 128 MB at 30 variables) and
+// at most half its size of working memory beside it, so that a 30-variable
+// analysis stays under 300 MB resident, in the window too. Every pass of the
+// report streams over the table: counts by popcount, examples and the capped
+// СДНФ/СКНФ by scanning to their first rows, Post's classes and their
+// witnesses in at most three sweeps, the Zhegalkin polynomial by the Möbius
+// transform in place on the table itself and back (its text and the class L
+// come from one pass between the two). The prime search holds one table per
+// depth from the second on (64 MB in all at 30 variables; the first is
+// computed from the table as it is read), and a cover grown from the rows
+// marks its covered rows a piece of the table (8 MB) at a time. Nothing
+// grows with the rows: the texts hold at most MaxTerms terms and the lists
+// of cubes are bounded by the minimisation's budget. The minimal ДНФ and КНФ
+// are searched at once on two cores.
 //
 // Time: one table pass, a dozen memory sweeps (each a tenth of a table pass
 // or less), then the сокращённая within MinimizeBudget, and the minimal ДНФ
