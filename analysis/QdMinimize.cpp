@@ -18,9 +18,6 @@ namespace qd {
 
 namespace {
 
-// Past this many variables the primes are not even tried: their enumeration
-// costs about 3^n bit operations.
-constexpr std::int32_t MaxPrimeVariables = 20;
 // The covering problem is built only when its bit matrix stays this small.
 constexpr std::uint64_t MaxMatrixWords = std::uint64_t{1} << 24;
 constexpr std::size_t MaxPrimes = 400000;

@@ -21,6 +21,10 @@
 
 namespace qd {
 
+// Past this many variables the minimisation tries no primes: their
+// enumeration costs about 3^n bit operations.
+inline constexpr std::int32_t MaxPrimeVariables = 20;
+
 struct TMinimizeOptions {
   // Time for the search, whatever the number of variables. Past the budget
   // the best cover found is returned; when no list of primes could be made in

@@ -36,6 +36,15 @@ TCappedForm CubesText(const TCubes& cubes, const TNames& names, std::uint64_t ma
 // time.
 bool FormsFitTogether() { return std::thread::hardware_concurrency() >= 2; }
 
+// Past MaxPrimeVariables the minimal forms need no primes, and the
+// сокращённая's search runs beside them on the same two cores: the three
+// take one budget's time instead of two. Not at 30 variables: the primes'
+// tables (64 MB) and the two covers' (up to 16 MB each) at once beside the
+// table took the window to 291 MB of its 300.
+bool PrimesBeside(std::int32_t n) {
+  return FormsFitTogether() && n > MaxPrimeVariables && n < MaxTableVariables;
+}
+
 enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phMinDnf, phMinCnf };
 
 // Expected seconds of each phase on n variables, so that the progress of the
@@ -49,10 +58,11 @@ std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget)
   const double words = std::ldexp(1.0, std::max(0, n - 6));
   const double limit = std::chrono::duration<double>(budget).count();
   const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
-  const double cover =
-      (n > 20 ? limit : std::min(limit, 3 * search)) / (FormsFitTogether() ? 2 : 1);
-  return {words * 30e-9,           words * 6e-9, words * 8e-9, words * 12e-9,
-          std::min(limit, search), cover,        cover};
+  // Searches at once share the budget's time.
+  const double together = PrimesBeside(n) ? 3 : FormsFitTogether() ? 2 : 1;
+  const double cover = (n > MaxPrimeVariables ? limit : std::min(limit, 3 * search)) / together;
+  const double primes = std::min(limit, search) / (PrimesBeside(n) ? together : 1);
+  return {words * 30e-9, words * 6e-9, words * 8e-9, words * 12e-9, primes, cover, cover};
 }
 
 // The polynomial, read in place: f is transformed to its coefficients and
@@ -159,41 +169,84 @@ std::optional<TMinimalForms> FormsInTurn(const TTruthVector& f, TMinimizeOptions
   return TMinimalForms{std::move(dnf), std::move(cnf)};
 }
 
+// A search on a thread of its own; its progress is read from the thread
+// that waits for it.
+template <class TResult> class TBeside {
+public:
+  template <class TWork>
+  TBeside(const TWorkControl& control, TWork work)
+      : FResult(std::async(std::launch::async, [this, stop = control.Stop, work] {
+          TResult result = work(TWorkControl{
+              stop, [this](double share) { FShare.store(share, std::memory_order_relaxed); }});
+          ReturnFreedMemory();
+          return result;
+        })) {}
+  TBeside(const TBeside&) = delete;
+  TBeside& operator=(const TBeside&) = delete;
+  ~TBeside() {
+    if (FResult.valid())
+      FResult.wait(); // the stop flag ends it soon
+  }
+
+  double Share() const { return FShare.load(std::memory_order_relaxed); }
+  bool Ready() const {
+    return FResult.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+  }
+  TResult Get() { return FResult.get(); }
+
+private:
+  std::atomic<double> FShare{0};
+  std::future<TResult> FResult;
+};
+
 // Both at once, the КНФ on a thread of its own, each within its budget: the
-// analysis takes one budget for the two instead of two. Progress, reported
-// from this thread only, is the mean of the two forms' own.
+// analysis takes one budget for the two instead of two. A search given
+// beside them (the сокращённая's) runs within the same time. Progress,
+// reported from this thread only, is the mean of the searches' own.
 std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptions minimize,
-                                           const TWorkControl& control, TPhasedProgress& progress) {
-  const TWorkControl both = progress.Part(phMinDnf, phMinCnf);
-  std::atomic<double> cnfShare{0};
+                                           const TWorkControl& control, TPhasedProgress& progress,
+                                           TBeside<TPrimeSearch>* beside) {
+  const TWorkControl all = progress.Part(beside ? phPrimes : phMinDnf, phMinCnf);
+  TBeside<TMinimalForm> cnf(control, [&f, minimize](const TWorkControl& own) {
+    TMinimizeOptions options = minimize;
+    options.Control = own;
+    return MinimalCnf(f, options);
+  });
   double dnfShare = 0;
   const auto report = [&] {
-    if (both.Progress)
-      both.Progress((dnfShare + cnfShare.load(std::memory_order_relaxed)) / 2);
+    if (all.Progress)
+      all.Progress(beside ? (dnfShare + cnf.Share() + beside->Share()) / 3
+                          : (dnfShare + cnf.Share()) / 2);
   };
-  TMinimizeOptions cnfOptions = minimize;
-  cnfOptions.Control = {control.Stop, [&cnfShare](double share) {
-                          cnfShare.store(share, std::memory_order_relaxed);
-                        }};
-  std::future<TMinimalForm> cnf = std::async(std::launch::async, [&f, &cnfOptions] {
-    TMinimalForm form = MinimalCnf(f, cnfOptions);
-    ReturnFreedMemory();
-    return form;
-  });
   minimize.Control = {control.Stop, [&](double share) {
                         dnfShare = share;
                         report();
                       }};
   TMinimalForm dnf = MinimalDnf(f, minimize);
   dnfShare = 1;
-  // The bar moves on while the КНФ ends its budget.
-  while (cnf.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+  // The bar moves on while the others end their budget.
+  while (!cnf.Ready() || (beside && !beside->Ready()))
     report();
-  TMinimalForms forms{std::move(dnf), cnf.get()};
+  TMinimalForms forms{std::move(dnf), cnf.Get()};
   if (control.Stopped())
     return std::nullopt;
   progress.Finish(phMinCnf);
   return forms;
+}
+
+// The сокращённая from its primes' search. Primes can number about 3^n / n;
+// past the budget the list is not given.
+void AddReducedDnf(TAnalysisReport& report, TPrimeSearch primes, const TReportOptions& options) {
+  if (primes.Complete) {
+    report.ReducedDnf = CubesText(primes.Primes, report.Variables, options.MaxTerms, false);
+    report.ReducedDnfTerms = std::move(primes.Primes);
+  } else { // out of time or too many to list: how far it got
+    report.ReducedDnf.Exists = false;
+    report.ReducedDnfFound = primes.Count;
+  }
+  if (primes.Counted)
+    report.ReducedCount = primes.Count;
+  report.ReducedTooMany = primes.Counted && !primes.Complete;
 }
 
 // Сокращённая and minimal forms, the minimal ones free on the undefined
@@ -209,30 +262,29 @@ bool AddMinimalForms(TAnalysisReport& report, const TTruthVector& f, const TRepo
   }
   if (options.Control.Stopped())
     return false;
-  {
-    // Primes can number about 3^n / n; past the budget the list is not given.
-    TPrimeSearch primes = SearchPrimeImplicants(f, progress.Part(phPrimes), options.MinimizeBudget);
+  const std::chrono::milliseconds budget = options.MinimizeBudget;
+  // A stopped report is thrown away: the minimisation need not finish its cover.
+  const TMinimizeOptions minimize{budget, {}, false, report.Undefined.get()};
+  std::optional<TMinimalForms> forms;
+  if (PrimesBeside(f.VariableCount)) {
+    TBeside<TPrimeSearch> primes(options.Control, [&f, budget](const TWorkControl& own) {
+      return SearchPrimeImplicants(f, own, budget);
+    });
+    forms = FormsTogether(f, minimize, options.Control, progress, &primes);
+    if (!forms)
+      return false;
+    AddReducedDnf(report, primes.Get(), options);
+  } else {
+    TPrimeSearch primes = SearchPrimeImplicants(f, progress.Part(phPrimes), budget);
     if (options.Control.Stopped())
       return false;
-    if (primes.Complete) {
-      report.ReducedDnf = CubesText(primes.Primes, names, options.MaxTerms, false);
-      report.ReducedDnfTerms = std::move(primes.Primes);
-    } else { // out of time or too many to list: how far it got
-      report.ReducedDnf.Exists = false;
-      report.ReducedDnfFound = primes.Count;
-    }
-    if (primes.Counted)
-      report.ReducedCount = primes.Count;
-    report.ReducedTooMany = primes.Counted && !primes.Complete;
+    AddReducedDnf(report, std::move(primes), options);
     progress.Finish(phPrimes);
+    forms = FormsFitTogether() ? FormsTogether(f, minimize, options.Control, progress, nullptr)
+                               : FormsInTurn(f, minimize, options.Control, progress);
+    if (!forms)
+      return false;
   }
-  // A stopped report is thrown away: the minimisation need not finish its cover.
-  const TMinimizeOptions minimize{options.MinimizeBudget, {}, false, report.Undefined.get()};
-  std::optional<TMinimalForms> forms = FormsFitTogether()
-                                           ? FormsTogether(f, minimize, options.Control, progress)
-                                           : FormsInTurn(f, minimize, options.Control, progress);
-  if (!forms)
-    return false;
   TMinimalForm& dnf = forms->Dnf;
   TMinimalForm& cnf = forms->Cnf;
   for (TMinimalForm* form : {&dnf, &cnf})

@@ -657,7 +657,8 @@ std::vector<std::string> LongerAnalyses() {
   for (char c = 'a'; c < 'a' + 20; c += 2)
     pairs += std::string(pairs.empty() ? "" : " | ") + c + " & " + static_cast<char>(c + 1);
   std::mt19937 random(31);
-  return {pairs, RandomFormula(random, 14, 40)};
+  // Past 20 variables the сокращённая's search runs beside the minimal forms.
+  return {pairs, RandomFormula(random, 14, 40), RandomFormula(random, 22, 50)};
 }
 
 // The progress of the whole analysis rises through all its phases and never
