@@ -21,7 +21,8 @@
 // Time: one table pass, a dozen memory sweeps (each a tenth of a table pass
 // or less), then the сокращённая within MinimizeBudget, and the minimal ДНФ
 // and КНФ each within MinimizeBudget: together, where they are searched at
-// once.
+// once. From 21 to 29 variables, where the forms use no primes, the
+// сокращённая's search runs beside them, and the three take one budget.
 #pragma once
 
 #include <array>
