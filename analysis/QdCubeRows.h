@@ -47,24 +47,9 @@ TTruthVector Materialized(const TRowSet& rows);
 // The rows of one 64-row word that agree with the cube on its first six bits.
 std::uint64_t LowMask(const TCube& cube, std::int32_t variables);
 
-// Calls visit(word) for every word the cube meets, until it returns false.
-template <class TVisit> void ForCubeWords(const TCube& cube, std::int32_t n, TVisit&& visit) {
-  if (n <= 6) {
-    visit(std::size_t{0});
-    return;
-  }
-  const std::uint32_t value = cube.Value >> 6;
-  const std::uint32_t free = ~(cube.Care >> 6) & ((std::uint32_t{1} << (n - 6)) - 1);
-  std::uint32_t subset = 0;
-  do {
-    if (!visit(static_cast<std::size_t>(value | subset)))
-      return;
-    subset = (subset - free) & free;
-  } while (subset != 0);
-}
-
 // Calls visit(word) for every word the cube meets among the count words
-// from first, where count is a power of two and first a multiple of it.
+// from first, where count is a power of two and first a multiple of it,
+// until it returns false.
 template <class TVisit>
 void ForCubeWordsIn(const TCube& cube, std::int32_t n, std::size_t first, std::size_t count,
                     TVisit&& visit) {
@@ -82,9 +67,15 @@ void ForCubeWordsIn(const TCube& cube, std::int32_t n, std::size_t first, std::s
   const std::size_t freeInside = free & inside;
   std::size_t subset = 0;
   do {
-    visit(base | subset);
+    if (!visit(base | subset))
+      return;
     subset = (subset - freeInside) & freeInside;
   } while (subset != 0);
+}
+
+// Calls visit(word) for every word the cube meets, until it returns false.
+template <class TVisit> void ForCubeWords(const TCube& cube, std::int32_t n, TVisit&& visit) {
+  ForCubeWordsIn(cube, n, 0, WordCount(n), visit);
 }
 
 // Calls visit(row) for every row of the set in the cube.

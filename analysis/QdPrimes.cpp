@@ -78,6 +78,44 @@ struct THeldSet {
   }
 };
 
+// Words [first, first + count) of A_{D+v}, v at position p among the m
+// variables of the set x, into out; returns their OR. count is a power of
+// two of at most BlockWords and first a multiple of it; low and high take
+// x's blocks where x computes them.
+template <class TSet>
+std::uint64_t DeriveWords(const TSet& x, std::int32_t m, std::int32_t p, std::size_t first,
+                          std::size_t count, std::uint64_t* out, std::uint64_t* low,
+                          std::uint64_t* high) {
+  if (m <= 6)
+    return out[0] = GatherLow(PairAnd(x.Block(0, 1, low)[0], p), p);
+  std::uint64_t any = 0;
+  const std::size_t half = p >= 6 ? std::size_t{1} << (p - 6) : 0;
+  if (count <= half) { // two runs of x, half apart
+    const std::size_t from = ((first >> (p - 6)) << (p - 5)) | (first & (half - 1));
+    const std::uint64_t* a = x.Block(from, count, low);
+    const std::uint64_t* b = x.Block(from + half, count, high);
+    for (std::size_t i = 0; i < count; ++i)
+      any |= out[i] = a[i] & b[i];
+    return any;
+  }
+  // Words 2 first to 2 (first + count) of x, a block at a time.
+  const std::size_t part = std::min(count, BlockWords / 2);
+  for (std::size_t done = 0; done < count; done += part) {
+    const std::uint64_t* a = x.Block(2 * (first + done), 2 * part, low);
+    std::uint64_t* to = out + done;
+    if (p >= 6) {
+      for (std::size_t base = 0; base < 2 * part; base += 2 * half)
+        for (std::size_t i = base; i < base + half; ++i)
+          any |= * to++ = a[i] & a[i + half];
+    } else {
+      for (std::size_t i = 0; i < part; ++i)
+        any |= to[i] =
+            GatherLow(PairAnd(a[2 * i], p), p) | (GatherLow(PairAnd(a[2 * i + 1], p), p) << 32);
+    }
+  }
+  return any;
+}
+
 // A_{v} of the whole table, computed as it is read: at 30 variables its
 // 64 MB beside the table and the levels below would pass the analysis's
 // memory. Reading it costs two reads of the table a word.
@@ -86,20 +124,7 @@ struct TFirstLevel {
   std::int32_t M;
   std::int32_t P; // v's position
   const std::uint64_t* Block(std::size_t first, std::size_t count, std::uint64_t* buffer) const {
-    if (P >= 6) {
-      const std::int32_t shift = P - 6;
-      const std::size_t half = std::size_t{1} << shift;
-      for (std::size_t j = first; j < first + count; ++j) {
-        const std::size_t i = ((j >> shift) << (shift + 1)) | (j & (half - 1));
-        buffer[j - first] = X[i] & X[i + half];
-      }
-    } else if (M <= 6) {
-      buffer[0] = GatherLow(PairAnd(X[0], P), P);
-    } else {
-      for (std::size_t j = first; j < first + count; ++j)
-        buffer[j - first] =
-            GatherLow(PairAnd(X[2 * j], P), P) | (GatherLow(PairAnd(X[2 * j + 1], P), P) << 32);
-    }
+    DeriveWords(THeldSet{X}, M, P, first, count, buffer, nullptr, nullptr);
     return buffer;
   }
 };
@@ -200,38 +225,11 @@ private:
   // A_{D+v} into out, v at position p among the remaining variables; true when not empty.
   template <class TSet>
   bool Child(const TSet& x, std::int32_t m, std::int32_t p, std::uint64_t* out) {
-    const std::size_t words = WordCount(m);
+    const std::size_t words = WordCount(m - 1);
     const std::size_t chunk = std::min(words, BlockWords);
     std::uint64_t any = 0;
-    if (p >= 6) {
-      const std::size_t half = std::size_t{1} << (p - 6);
-      std::size_t j = 0;
-      if (half >= chunk) {
-        for (std::size_t base = 0; base < words; base += 2 * half)
-          for (std::size_t first = base; first < base + half; first += chunk) {
-            const std::uint64_t* low = x.Block(first, chunk, FBlock);
-            const std::uint64_t* high = x.Block(first + half, chunk, FPartner);
-            for (std::size_t i = 0; i < chunk; ++i)
-              any |= out[j++] = low[i] & high[i];
-          }
-      } else {
-        for (std::size_t first = 0; first < words; first += chunk) {
-          const std::uint64_t* block = x.Block(first, chunk, FBlock);
-          for (std::size_t base = 0; base < chunk; base += 2 * half)
-            for (std::size_t i = base; i < base + half; ++i)
-              any |= out[j++] = block[i] & block[i + half];
-        }
-      }
-    } else if (m <= 6) {
-      any = out[0] = GatherLow(PairAnd(x.Block(0, 1, FBlock)[0], p), p);
-    } else {
-      for (std::size_t first = 0; first < words; first += chunk) {
-        const std::uint64_t* block = x.Block(first, chunk, FBlock);
-        for (std::size_t i = 0; i < chunk / 2; ++i)
-          any |= out[first / 2 + i] = GatherLow(PairAnd(block[2 * i], p), p) |
-                                      (GatherLow(PairAnd(block[2 * i + 1], p), p) << 32);
-      }
-    }
+    for (std::size_t first = 0; first < words; first += chunk)
+      any |= DeriveWords(x, m, p, first, chunk, out + first, FBlock, FPartner);
     return any != 0;
   }
 

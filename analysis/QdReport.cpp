@@ -59,9 +59,10 @@ std::vector<double> PhaseCosts(std::int32_t n, std::chrono::milliseconds budget)
   const double limit = std::chrono::duration<double>(budget).count();
   const double search = std::pow(3.0, n) * 3e-9; // about 3^n steps
   // Searches at once share the budget's time.
-  const double together = PrimesBeside(n) ? 3 : FormsFitTogether() ? 2 : 1;
+  const bool beside = PrimesBeside(n);
+  const double together = beside ? 3 : FormsFitTogether() ? 2 : 1;
   const double cover = (n > MaxPrimeVariables ? limit : std::min(limit, 3 * search)) / together;
-  const double primes = std::min(limit, search) / (PrimesBeside(n) ? together : 1);
+  const double primes = std::min(limit, search) / (beside ? together : 1);
   return {words * 30e-9, words * 6e-9, words * 8e-9, words * 12e-9, primes, cover, cover};
 }
 

@@ -91,6 +91,7 @@ private:
         covered |= fresh;
         FCoveredRows += static_cast<std::uint64_t>(std::popcount(fresh));
       }
+      return true;
     });
   }
 
