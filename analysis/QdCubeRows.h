@@ -23,7 +23,7 @@ inline constexpr std::uint64_t LowZero[6] = {0x5555555555555555ull, 0x3333333333
 // Words between two looks at the limit in a pass over a table.
 inline constexpr std::size_t CheckWords = std::size_t{1} << 16;
 
-inline std::size_t WordCount(std::int32_t variables) {
+constexpr std::size_t WordCount(std::int32_t variables) {
   return variables > 6 ? std::size_t{1} << (variables - 6) : 1;
 }
 

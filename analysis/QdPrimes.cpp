@@ -80,8 +80,8 @@ struct THeldSet {
 
 // Words [first, first + count) of A_{D+v}, v at position p among the m
 // variables of the set x, into out; returns their OR. count is a power of
-// two of at most BlockWords and first a multiple of it; low and high take
-// x's blocks where x computes them.
+// two and first a multiple of it; low and high take x's blocks, BlockWords
+// at a time, where x computes them.
 template <class TSet>
 std::uint64_t DeriveWords(const TSet& x, std::int32_t m, std::int32_t p, std::size_t first,
                           std::size_t count, std::uint64_t* out, std::uint64_t* low,
@@ -90,15 +90,20 @@ std::uint64_t DeriveWords(const TSet& x, std::int32_t m, std::int32_t p, std::si
     return out[0] = GatherLow(PairAnd(x.Block(0, 1, low)[0], p), p);
   std::uint64_t any = 0;
   const std::size_t half = p >= 6 ? std::size_t{1} << (p - 6) : 0;
-  if (count <= half) { // two runs of x, half apart
-    const std::size_t from = ((first >> (p - 6)) << (p - 5)) | (first & (half - 1));
-    const std::uint64_t* a = x.Block(from, count, low);
-    const std::uint64_t* b = x.Block(from + half, count, high);
-    for (std::size_t i = 0; i < count; ++i)
-      any |= out[i] = a[i] & b[i];
+  if (half >= std::min(count, BlockWords / 2)) { // runs of x, half apart
+    const std::size_t part = std::min({count, half, BlockWords});
+    for (std::size_t done = 0; done < count; done += part) {
+      const std::size_t at = first + done;
+      const std::size_t from = ((at >> (p - 6)) << (p - 5)) | (at & (half - 1));
+      const std::uint64_t* a = x.Block(from, part, low);
+      const std::uint64_t* b = x.Block(from + half, part, high);
+      for (std::size_t i = 0; i < part; ++i)
+        any |= out[done + i] = a[i] & b[i];
+    }
     return any;
   }
-  // Words 2 first to 2 (first + count) of x, a block at a time.
+  // Words 2 first to 2 (first + count) of x, a block at a time; the pairs
+  // half apart lie in one block.
   const std::size_t part = std::min(count, BlockWords / 2);
   for (std::size_t done = 0; done < count; done += part) {
     const std::uint64_t* a = x.Block(2 * (first + done), 2 * part, low);
@@ -116,18 +121,26 @@ std::uint64_t DeriveWords(const TSet& x, std::int32_t m, std::int32_t p, std::si
   return any;
 }
 
-// A_{v} of the whole table, computed as it is read: at 30 variables its
-// 64 MB beside the table and the levels below would pass the analysis's
-// memory. Reading it costs two reads of the table a word.
-struct TFirstLevel {
-  const std::uint64_t* X; // the table, of M variables
-  std::int32_t M;
-  std::int32_t P; // v's position
+// A_{D+v} not held but computed from its parent's blocks as it is read,
+// where its table would be too large to hold beside the truth vector. A
+// word costs two of the parent's, and the parent's own blocks, when it is
+// computed too, go to low and high.
+template <class TParent> struct TComputedSet {
+  TParent X;
+  std::int32_t M; // the parent's variables
+  std::int32_t P; // v's position among them
+  std::uint64_t* Low;
+  std::uint64_t* High;
   const std::uint64_t* Block(std::size_t first, std::size_t count, std::uint64_t* buffer) const {
-    DeriveWords(THeldSet{X}, M, P, first, count, buffer, nullptr, nullptr);
+    DeriveWords(X, M, P, first, count, buffer, Low, High);
     return buffer;
   }
 };
+
+// How many of a set and the sets above it are computed.
+template <class TSet> constexpr std::int32_t ComputedDepth = 0;
+template <class TParent>
+constexpr std::int32_t ComputedDepth<TComputedSet<TParent>> = ComputedDepth<TParent> + 1;
 
 // Enumerates the cubes that are implicants by the sets D of variables they
 // leave out. For each D the implicants form a function of the other
@@ -137,8 +150,9 @@ struct TFirstLevel {
 // words at a time. The sets are walked depth first, each grown only by
 // variables above its highest, so the memory is one table per depth,
 // together about one more table, and every set with an implicant is
-// visited once. Where the first depth's table would be half the size of a
-// 30-variable table, it is computed from the table as it is read instead.
+// visited once. A depth whose table would pass 16 MB is computed from the
+// one above as it is read instead, so that beside a 30-variable table the
+// walk holds a quarter of one (32 MB), not half.
 class TPrimeFinder {
 public:
   TPrimeFinder(const TTruthVector& f, TLimit& limit, std::size_t maxKept)
@@ -155,8 +169,11 @@ public:
   std::uint64_t Count = 0;
 
 private:
-  // The first depth's table above this size is not held.
-  static constexpr std::size_t MaxHeldFirstLevelWords = std::size_t{1} << 22; // 32 MB
+  // A depth's table above this size is not held: at 30 variables the
+  // first two depths are computed.
+  static constexpr std::size_t MaxHeldLevelWords = std::size_t{1} << 21; // 16 MB
+  static constexpr std::int32_t MaxComputedDepth = 2;
+  static_assert(WordCount(MaxTableVariables - MaxComputedDepth - 1) <= MaxHeldLevelWords);
 
   template <class TSet>
   void Visit(const TSet& x, std::int32_t m, std::uint32_t dropped, std::int32_t firstP) {
@@ -169,11 +186,14 @@ private:
     const auto with = [&](std::int32_t p) {
       return dropped | (std::uint32_t{1} << (p + droppedCount));
     };
-    if (m == N && WordCount(m - 1) > MaxHeldFirstLevelWords) {
-      for (std::int32_t p = firstP; p < m && !Cut(); ++p)
-        if ((paired >> p & 1) != 0)
-          Visit(TFirstLevel{F.Words.data(), m, p}, m - 1, with(p), p);
-      return;
+    if constexpr (ComputedDepth<TSet> < MaxComputedDepth) {
+      if (WordCount(m - 1) > MaxHeldLevelWords) {
+        std::uint64_t* const parent = FParentBlocks[ComputedDepth<TSet>];
+        for (std::int32_t p = firstP; p < m && !Cut(); ++p)
+          if ((paired >> p & 1) != 0)
+            Visit(TComputedSet<TSet>{x, m, p, parent, parent + BlockWords}, m - 1, with(p), p);
+        return;
+      }
     }
     std::uint64_t* child = Level(N - m + 1);
     if (child == nullptr)
@@ -199,6 +219,26 @@ private:
     return FCut;
   }
 
+  // Where a set's blocks, their partners and their prime rows go.
+  struct TBuffers {
+    std::uint64_t* Block;
+    std::uint64_t* Partner;
+    std::uint64_t* Rows;
+    std::size_t Words;
+  };
+
+  // A computed set is read in longer blocks: its partners along the
+  // variables whose stride lies inside a block are read from it, not
+  // computed again.
+  TBuffers Buffers(bool computed) {
+    if (!computed)
+      return {FBlock, FPartner, FPrimeRows, BlockWords};
+    if (FComputedBlocks.empty())
+      FComputedBlocks.resize(3 * ComputedBlockWords);
+    std::uint64_t* const at = FComputedBlocks.data();
+    return {at, at + ComputedBlockWords, at + 2 * ComputedBlockWords, ComputedBlockWords};
+  }
+
   // The prime rows of the count words from first into t; sets in paired
   // the bit of each variable along which some row widens. Variable by
   // variable over a block of words, so that each loop reads two runs of
@@ -206,15 +246,16 @@ private:
   // were 24 streams at once.
   template <class TSet>
   void PrimeRows(const TSet& x, std::int32_t m, std::size_t first, std::size_t count,
-                 std::uint64_t* t, std::uint32_t& paired) {
-    const std::uint64_t* block = x.Block(first, count, FBlock);
+                 const TBuffers& buffers, std::uint32_t& paired) {
+    std::uint64_t* const t = buffers.Rows;
+    const std::uint64_t* block = x.Block(first, count, buffers.Block);
     WidenInWord(block, count, m, t, paired);
     for (std::int32_t p = 6; p < m; ++p) {
       const std::size_t stride = std::size_t{1} << (p - 6);
       if (stride < count) { // the partners lie in the block
         if (WidenWithin(block, count, stride, t))
           paired |= std::uint32_t{1} << p;
-      } else if (WidenAcross(block, x.Block(first ^ stride, count, FPartner), count, t)) {
+      } else if (WidenAcross(block, x.Block(first ^ stride, count, buffers.Partner), count, t)) {
         paired |= std::uint32_t{1} << p;
       }
     }
@@ -245,13 +286,14 @@ private:
     const std::uint32_t care = ((std::uint32_t{1} << N) - 1) & ~dropped;
     std::uint32_t paired = 0;
     const std::size_t words = WordCount(m);
-    const std::size_t block = std::min(words, BlockWords);
+    const TBuffers buffers = Buffers(ComputedDepth<TSet> > 0);
+    const std::size_t block = std::min(words, buffers.Words);
     for (std::size_t first = 0; first < words && !(first % CheckWords == 0 && Cut());
          first += block) {
-      PrimeRows(x, m, first, block, FPrimeRows, paired);
-      Count += CountBits(FPrimeRows, block);
+      PrimeRows(x, m, first, block, buffers, paired);
+      Count += CountBits(buffers.Rows, block);
       for (std::size_t i = 0; i < block && Primes.size() < FMaxKept; ++i)
-        for (std::uint64_t left = FPrimeRows[i]; left != 0 && Primes.size() < FMaxKept;
+        for (std::uint64_t left = buffers.Rows[i]; left != 0 && Primes.size() < FMaxKept;
              left &= left - 1) {
           const std::uint64_t row =
               ((first + i) << 6) | static_cast<std::uint64_t>(std::countr_zero(left));
@@ -283,6 +325,10 @@ private:
   std::uint64_t FBlock[BlockWords];
   std::uint64_t FPartner[BlockWords];
   std::uint64_t FPrimeRows[BlockWords];
+  static constexpr std::size_t ComputedBlockWords = std::size_t{1} << 17; // 512 KB
+  TWords FComputedBlocks;
+  // The blocks of each computed set's parent, where that is computed too.
+  std::uint64_t FParentBlocks[MaxComputedDepth][2 * BlockWords];
 };
 
 } // namespace

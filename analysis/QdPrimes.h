@@ -28,7 +28,7 @@ TCubes PrimeImplicants(const TTruthVector& f, const TWorkControl& control = {},
 // whether they are all of them. Primes are counted even
 // past the number it keeps (MaxKeptPrimes), which holds its memory to a few
 // megabytes beside the tables of its walk (together about one more truth
-// vector): the parity of 30 variables is counted, 2^29 primes, not listed.
+// vector, and at most 32 MB): the parity of 30 variables is counted, 2^29 primes, not listed.
 struct TPrimeSearch {
   TCubes Primes;
   bool Complete = false;   // Primes holds them all

@@ -38,12 +38,10 @@ bool FormsFitTogether() { return std::thread::hardware_concurrency() >= 2; }
 
 // Past MaxPrimeVariables the minimal forms need no primes, and the
 // сокращённая's search runs beside them on the same two cores: the three
-// take one budget's time instead of two. Not at 30 variables: the primes'
-// tables (64 MB) and the two covers' (up to 16 MB each) at once beside the
-// table took the window to 291 MB of its 300.
-bool PrimesBeside(std::int32_t n) {
-  return FormsFitTogether() && n > MaxPrimeVariables && n < MaxTableVariables;
-}
+// take one budget's time instead of two. At 30 variables the primes' tables
+// (32 MB) and the two covers' (up to 16 MB each) together beside the table
+// take the window to about 260 MB of its 300.
+bool PrimesBeside(std::int32_t n) { return FormsFitTogether() && n > MaxPrimeVariables; }
 
 enum TPhase : std::size_t { phTable, phForms, phPost, phZhegalkin, phPrimes, phMinDnf, phMinCnf };
 

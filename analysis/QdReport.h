@@ -11,7 +11,7 @@
 // witnesses in at most three sweeps, the Zhegalkin polynomial by the Möbius
 // transform in place on the table itself and back (its text and the class L
 // come from one pass between the two). The prime search holds one table per
-// depth from the second on (64 MB in all at 30 variables; the first is
+// depth of at most 16 MB each (32 MB in all; the larger first depths are
 // computed from the table as it is read), and a cover grown from the rows
 // marks its covered rows a piece of the table (8 MB) at a time. Nothing
 // grows with the rows: the texts hold at most MaxTerms terms and the lists
@@ -21,8 +21,8 @@
 // Time: one table pass, a dozen memory sweeps (each a tenth of a table pass
 // or less), then the сокращённая within MinimizeBudget, and the minimal ДНФ
 // and КНФ each within MinimizeBudget: together, where they are searched at
-// once. From 21 to 29 variables, where the forms use no primes, the
-// сокращённая's search runs beside them, and the three take one budget.
+// once. Past 20 variables, where the forms use no primes, the сокращённая's
+// search runs beside them, and the three take one budget.
 #pragma once
 
 #include <array>

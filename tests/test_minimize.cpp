@@ -511,32 +511,41 @@ TEST(MinimizeLargest, ParityOfThirtyVariablesIsCountedNotListed) {
   }
 }
 
-// The parity of 29 variables, one of the thirty left out: every prime is
-// free in that one only, so the search finds all 2^28 of them one depth
-// down. At 30 variables that depth is not held but computed from the table
-// as it is read, along an in-word variable, one a word apart, and the last.
-TEST(MinimizeLargest, PrimesOneDepthDownAreCountedAtThirtyVariables) {
+// The parity of 29 or 28 variables, the others of the thirty left out:
+// every prime is free in those only, so the search finds all of them one or
+// two depths down. At 30 variables those depths are not held but computed
+// from the table as it is read: along an in-word variable, one a word apart,
+// the last, and two at once.
+TEST(MinimizeLargest, PrimesOfComputedDepthsAreCountedAtThirtyVariables) {
   const TTruthVector parity = ParityOfThirty();
-  for (const std::int32_t free : {0, 6, 29}) {
-    SCOPED_TRACE(free);
+  const std::vector<std::vector<std::int32_t>> cases = {{0}, {6}, {29}, {2, 29}, {7, 21}};
+  for (const std::vector<std::int32_t>& free : cases) {
+    SCOPED_TRACE(::testing::PrintToString(free));
+    std::uint32_t bits = 0;
+    for (const std::int32_t v : free)
+      bits |= std::uint32_t{1} << v;
+    // f(r) = parity(r without the free bits), a word at a time.
     TTruthVector f(30);
-    const std::uint32_t bit = std::uint32_t{1} << free;
+    const std::size_t wordBits = bits >> 6;
     for (std::size_t w = 0; w < f.Words.size(); ++w) {
-      if (free >= 6) {
-        f.Words[w] = parity.Words[w & ~(std::size_t{1} << (free - 6))];
-        continue;
-      }
-      for (std::uint32_t j = 0; j < 64; ++j)
-        if (parity.Row((w << 6) | (j & ~bit)))
-          f.Words[w] |= std::uint64_t{1} << j;
+      std::uint64_t x = parity.Words[w & ~wordBits];
+      for (std::int32_t b = 0; b < 6; ++b)
+        if ((bits >> b & 1) != 0) {
+          std::uint64_t low = 0; // the rows whose bit b is 0
+          for (std::int32_t j = 0; j < 64; ++j)
+            low |= (j >> b & 1) == 0 ? std::uint64_t{1} << j : 0;
+          x &= low;
+          x |= x << (1 << b);
+        }
+      f.Words[w] = x;
     }
     const TPrimeSearch search = SearchPrimeImplicants(f, {}, std::chrono::minutes(10));
     EXPECT_TRUE(search.Counted);
-    EXPECT_EQ(search.Count, std::uint64_t{1} << 28);
+    EXPECT_EQ(search.Count, std::uint64_t{1} << (29 - free.size()));
     ASSERT_EQ(search.Primes.size(), MaxKeptPrimes);
     const std::uint32_t all = (std::uint32_t{1} << 30) - 1;
     for (const TCube& prime : search.Primes)
-      ASSERT_TRUE(prime.Care == (all & ~bit) && f.Row(prime.Value)) << prime.Value;
+      ASSERT_TRUE(prime.Care == (all & ~bits) && f.Row(prime.Value)) << prime.Value;
   }
 }
 

@@ -281,8 +281,8 @@ TEST_F(StressTest, ThirtyVariableAnalysisInTheWindowHoldsNoExtraTable) {
   // The engine's own peak shifts by tens of MB with how its threads are
   // scheduled; a second table would add 128 MB.
   EXPECT_LT(PeakMb() - idle, engine + 96);
-  // The table, half a table for the primes' second depth and a piece of
-  // the cover's marks: a working vector the table's size would pass this.
+  // The table, the primes' tables (32 MB) and the two covers' pieces and
+  // terms: a working vector the table's size would pass this.
   EXPECT_LT(engine, 128 + 96);
   // The whole window with the analysis under the 300 MB of its budget.
   EXPECT_LT(PeakMb(), 300);
