@@ -158,7 +158,7 @@ private:
 
   bool Late() {
     if (!FLate && (++FTicks & 15) == 0)
-      FLate = FLimit.Expired();
+      FLate = FLimit.Over();
     return FLate;
   }
 

@@ -138,10 +138,8 @@ TMinimalForm CoverMinimally(const TCoverTask& task, const TMinimizeOptions& opti
     if (form)
       return std::move(*form);
   }
-  // Up to 20 variables the cover follows a search that spent its budget.
-  const double from = n <= MaxPrimeVariables ? BudgetShare : 0;
   TRowCover cover =
-      CoverFromRows({task.Upper, task.On, onRows, n <= MaxPrimeVariables}, limit, abandon, from);
+      CoverFromRows({task.Upper, task.On, onRows, n <= MaxPrimeVariables}, limit, abandon);
   // Rows that need a term each bound every cover, before the rounds below
   // spend the rest of the budget making this one cheaper (a stopped limit
   // ends the bound at its first look).

@@ -40,6 +40,7 @@ public:
     return FOver;
   }
   bool Stopped() const { return FControl.Stopped(); }
+  bool Timed() const { return FBudget.has_value(); }
   // The share of the budget spent so far; 0 without a budget.
   double SpentShare() const {
     if (!FBudget)

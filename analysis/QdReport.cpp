@@ -187,46 +187,47 @@ public:
       FResult.wait(); // the stop flag ends it soon
   }
 
-  double Share() const { return FShare.load(std::memory_order_relaxed); }
+  // Its own progress, 1 once it has ended.
+  double Share() const { return Ended() ? 1 : FShare.load(std::memory_order_relaxed); }
+  // Waits for the end up to 50 ms.
   bool Ready() const {
     return FResult.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
   }
   TResult Get() { return FResult.get(); }
 
 private:
+  bool Ended() const {
+    return FResult.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+
   std::atomic<double> FShare{0};
   std::future<TResult> FResult;
 };
 
-// Both at once, the КНФ on a thread of its own, each within its budget: the
+// Both at once, each on a thread of its own and within its budget: the
 // analysis takes one budget for the two instead of two. A search given
-// beside them (the сокращённая's) runs within the same time. Progress,
-// reported from this thread only, is the mean of the searches' own.
+// beside them (the сокращённая's) runs within the same time. This thread
+// waits for them and reports their progress, the mean of the searches' own,
+// every 50 ms: reported only as a search reported, the bar stood still
+// while that one worked on without a report.
 std::optional<TMinimalForms> FormsTogether(const TTruthVector& f, TMinimizeOptions minimize,
                                            const TWorkControl& control, TPhasedProgress& progress,
                                            TBeside<TPrimeSearch>* beside) {
   const TWorkControl all = progress.Part(beside ? phPrimes : phMinDnf, phMinCnf);
-  TBeside<TMinimalForm> cnf(control, [&f, minimize](const TWorkControl& own) {
-    TMinimizeOptions options = minimize;
-    options.Control = own;
-    return MinimalCnf(f, options);
-  });
-  double dnfShare = 0;
-  const auto report = [&] {
-    if (all.Progress)
-      all.Progress(beside ? (dnfShare + cnf.Share() + beside->Share()) / 3
-                          : (dnfShare + cnf.Share()) / 2);
+  const auto search = [&f, minimize](bool clauses) {
+    return [&f, minimize, clauses](const TWorkControl& own) {
+      TMinimizeOptions options = minimize;
+      options.Control = own;
+      return clauses ? MinimalCnf(f, options) : MinimalDnf(f, options);
+    };
   };
-  minimize.Control = {control.Stop, [&](double share) {
-                        dnfShare = share;
-                        report();
-                      }};
-  TMinimalForm dnf = MinimalDnf(f, minimize);
-  dnfShare = 1;
-  // The bar moves on while the others end their budget.
-  while (!cnf.Ready() || (beside && !beside->Ready()))
-    report();
-  TMinimalForms forms{std::move(dnf), cnf.Get()};
+  TBeside<TMinimalForm> dnf(control, search(false));
+  TBeside<TMinimalForm> cnf(control, search(true));
+  while (!dnf.Ready() || !cnf.Ready() || (beside && !beside->Ready()))
+    if (all.Progress)
+      all.Progress(beside ? (dnf.Share() + cnf.Share() + beside->Share()) / 3
+                          : (dnf.Share() + cnf.Share()) / 2);
+  TMinimalForms forms{dnf.Get(), cnf.Get()};
   if (control.Stopped())
     return std::nullopt;
   progress.Finish(phMinCnf);

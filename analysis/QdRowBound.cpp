@@ -56,7 +56,7 @@ std::vector<std::uint8_t> Neighbours(const TRowSet& upper, const TRowSet& on, TL
   const std::int32_t n = upper.VariableCount();
   std::vector<std::uint8_t> count(upper.F->RowCount());
   for (std::size_t w = 0; w < on.Words(); ++w) {
-    if ((w & (CheckWords - 1)) == 0 && limit.Expired())
+    if ((w & (CheckWords - 1)) == 0 && limit.Over())
       return {};
     for (std::uint64_t bits = on.Word(w); bits != 0; bits &= bits - 1) {
       const std::uint64_t row = (w << 6) | static_cast<std::uint64_t>(std::countr_zero(bits));
@@ -88,7 +88,7 @@ TRowBound IndependentRows(const TRowSet& upper, const TRowSet& on, TLimit& limit
         const std::uint64_t row = (w << 6) | static_cast<std::uint64_t>(std::countr_zero(bits));
         if (neighbours[row] != degree || taken.Row(row))
           continue;
-        if ((++looked & 1023) == 0 && limit.Expired())
+        if ((++looked & 1023) == 0 && limit.Over())
           return bound;
         const TRowImplicants through(upper, row);
         if (!through.Complete())
@@ -117,7 +117,7 @@ std::uint64_t IsolatedRows(const TRowSet& upper, const TRowSet& on, std::uint64_
   };
   for (std::size_t w = 0; w < words && count <= enough; ++w) {
     if (w % CheckWords == 0 && w > 0 &&
-        (limit.Expired() || projected(w) <= static_cast<double>(enough)))
+        (limit.Over() || projected(w) <= static_cast<double>(enough)))
       break;
     const std::uint64_t rows = on.Word(w);
     if (rows == 0)

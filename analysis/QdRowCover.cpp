@@ -13,9 +13,9 @@ namespace {
 
 class TExpander {
 public:
-  TExpander(const TRowCoverTask& task, TLimit& limit, bool abandon, double progressFrom)
+  TExpander(const TRowCoverTask& task, TLimit& limit, bool abandon)
       : F(task.Upper), On(task.On), FOnRows(task.OnRows), FDropRedundant(task.DropRedundant),
-        FLimit(limit), FAbandon(abandon), FProgressFrom(progressFrom) {}
+        FLimit(limit), FAbandon(abandon) {}
 
   // Empty when given up.
   TRowCover Cover() {
@@ -63,14 +63,27 @@ private:
           return TPiece::GivenUp;
         Mark(cube);
         FCubes.push_back(cube);
-        FLimit.Report(FProgressFrom + (1 - FProgressFrom) * static_cast<double>(FCoveredRows) /
-                                          static_cast<double>(FOnRows));
+        ReportProgress();
       }
     }
     return TPiece::Covered;
   }
 
   bool GivenUp() const { return FAbandon && FLimit.Stopped(); }
+
+  // While the budget lasts, the share of it spent, as every search against
+  // it reports: the rows covered had run ahead to 1 while the bound after
+  // the cover still took the rest of the budget. Past the budget, or
+  // without one, the share of the rows covered takes the rest.
+  void ReportProgress() {
+    if (FLimit.Timed() && !FLimit.Expired()) {
+      FLimit.Over();
+      return;
+    }
+    const double from = FLimit.Timed() ? BudgetShare : 0;
+    FLimit.Report(from +
+                  (1 - from) * static_cast<double>(FCoveredRows) / static_cast<double>(FOnRows));
+  }
 
   void Grow(TCube& cube) {
     const std::int32_t n = FLimit.Expired() ? std::min(F.VariableCount(), 6) : F.VariableCount();
@@ -120,7 +133,6 @@ private:
   const bool FDropRedundant;
   TLimit& FLimit;
   const bool FAbandon;
-  const double FProgressFrom;
   // The covered rows of one piece of the table at a time, the words from
   // FFirst on: at 30 variables 8 MB, not a second table of 128 MB. Every
   // row before the piece is covered, and the cubes' rows past it are marked
@@ -134,9 +146,8 @@ private:
 
 } // namespace
 
-TRowCover CoverFromRows(const TRowCoverTask& task, TLimit& limit, bool abandon,
-                        double progressFrom) {
-  return TExpander(task, limit, abandon, progressFrom).Cover();
+TRowCover CoverFromRows(const TRowCoverTask& task, TLimit& limit, bool abandon) {
+  return TExpander(task, limit, abandon).Cover();
 }
 
 } // namespace qd

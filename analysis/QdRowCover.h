@@ -27,9 +27,8 @@ struct TRowCoverTask {
 // Each row not yet covered grows into a prime of Upper by dropping literals,
 // then cubes that others cover are dropped. Once the limit is over it either
 // gives up (abandon: no cubes) or grows cubes only inside their 64-row word,
-// a few operations per cube. Its progress is the share of the rows covered,
-// from progressFrom on.
-TRowCover CoverFromRows(const TRowCoverTask& task, TLimit& limit, bool abandon,
-                        double progressFrom);
+// a few operations per cube. Its progress is the limit's while its budget
+// lasts; past it the share of the rows covered takes the rest.
+TRowCover CoverFromRows(const TRowCoverTask& task, TLimit& limit, bool abandon);
 
 } // namespace qd

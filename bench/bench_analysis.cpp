@@ -128,13 +128,20 @@ BENCHMARK(TruthVector)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Three formulas of n variables: ands of two joined by or, the exclusive or
-// of n 3-literal clauses, and parity.
+// Formulas of n variables: ands of two joined by or (monotone), the
+// exclusive or of n 3-literal clauses, parity, ands of two with the second
+// negated, and a random formula of 4n leaves.
 std::string Family(int family, int n) {
+  if (family == 4) {
+    std::mt19937 random(static_cast<std::mt19937::result_type>(n));
+    return RandomFormula(random, n, 4 * n);
+  }
   std::string text;
   for (int i = 0; i < n; ++i) {
     if (family == 0)
       text += (i == 0 ? "" : i % 2 ? " & " : " | ") + Name(i);
+    else if (family == 3)
+      text += (i == 0 ? "" : i % 2 ? " & !" : " | ") + Name(i);
     else if (family == 1)
       text += (i == 0 ? "(" : " xor (") + Name(i) + " | !" + Name((i + 7) % n) + " | " +
               Name((i + 19) % n) + ")";
@@ -195,6 +202,50 @@ void AnalysisBesidePass(benchmark::State& state) {
 }
 BENCHMARK(AnalysisBesidePass)
     ->ArgsProduct({{0, 1, 2}, {26, 28, 30}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// How the progress of the whole analysis moves: "still_s" is the longest
+// time it moved by less than 1 % (from the start, between reports, and to
+// the end), "at_99_s" how long it stood at 99 % or more before the end.
+//   bench_analysis --benchmark_filter=AnalysisProgress
+void AnalysisProgress(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(1));
+  TParsedText parsed = ParseText(Family(static_cast<int>(state.range(0)), n));
+  using TClock = std::chrono::steady_clock;
+  double still = 0, at99 = 0, reports = 0;
+  for (auto _ : state) {
+    std::vector<std::pair<double, double>> reported; // seconds, fraction
+    const auto start = TClock::now();
+    const auto seconds = [&] {
+      return std::chrono::duration<double>(TClock::now() - start).count();
+    };
+    TReportOptions options;
+    options.Control.Progress = [&](double fraction) { reported.emplace_back(seconds(), fraction); };
+    benchmark::DoNotOptimize(Analyze(*parsed.Tree, parsed.Names, options));
+    const double end = seconds();
+    double stepAt = 0, stepFrom = 0, first99 = end;
+    still = 0;
+    for (const auto& [at, fraction] : reported) {
+      if (fraction >= 0.99 && first99 == end)
+        first99 = at;
+      if (fraction >= stepFrom + 0.01) {
+        still = std::max(still, at - stepAt);
+        stepAt = at;
+        stepFrom = fraction;
+      }
+    }
+    still = std::max(still, end - stepAt);
+    at99 = end - first99;
+    reports = static_cast<double>(reported.size());
+  }
+  state.counters["still_s"] = still;
+  state.counters["at_99_s"] = at99;
+  state.counters["reports"] = reports;
+}
+BENCHMARK(AnalysisProgress)
+    ->ArgsProduct({{1, 3, 4}, {12, 16, 20, 22, 26, 30}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

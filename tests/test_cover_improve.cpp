@@ -5,7 +5,10 @@
 // no list of primes can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "RandomFunction.h"
 #include "analysis/QdCoverImprove.h"
@@ -87,8 +90,8 @@ TEST_P(CoverImproveRandom, NeverDearerAndStillACoverOfPrimes) {
   }
   TWorkControl control;
   TLimit limit(control, std::chrono::minutes(10));
-  const TRowCover grown = CoverFromRows(
-      {{&upper, false}, {&on, false}, CountRows({&on, false}), true}, limit, false, 0);
+  const TRowCover grown =
+      CoverFromRows({{&upper, false}, {&on, false}, CountRows({&on, false}), true}, limit, false);
   ASSERT_TRUE(grown.Whole);
   const TCubes better = Improved(upper, on, grown.Cubes);
   ExpectCover(better, upper, on);
@@ -120,7 +123,7 @@ TEST(CoverImprove, RoundsGoPastTheirFixedPoint) {
   TWorkControl control;
   TLimit limit(control, std::chrono::minutes(10));
   const TRowCover grown =
-      CoverFromRows({{&f, false}, {&f, false}, CountRows({&f, false}), true}, limit, false, 0);
+      CoverFromRows({{&f, false}, {&f, false}, CountRows({&f, false}), true}, limit, false);
   const TCubes better = Improved(f, f, grown.Cubes);
   EXPECT_TRUE(Cheaper(better, grown.Cubes));
   ExpectCover(better, f, f);
@@ -129,6 +132,54 @@ TEST(CoverImprove, RoundsGoPastTheirFixedPoint) {
   const TRowBound bound = IndependentRows({&f, false}, {&f, false}, limit);
   EXPECT_LT(2 * better.size(), 3 * bound.Rows)
       << better.size() << " terms, at least " << bound.Rows;
+}
+
+// Within a budget each step of a cover without primes reports the share of
+// the budget spent, as the searches before it do: the cover from the rows
+// had reported the rows it covered, at 1 in a moment, while the bound and
+// the rounds after it took the rest of the budget without a report, and the
+// bar stood still. Past the budget the rows covered take the rest; without
+// a budget, all of it.
+TEST(CoverProgress, FollowsTheBudgetWhileItLasts) {
+  const TTruthVector f = RandomFunction(13, 8, 0.5);
+  const TRowSet rows{&f, false};
+  struct TCase {
+    const char* Name;
+    std::optional<std::chrono::milliseconds> Budget;
+    double AtLeast, AtMost;
+  };
+  const TCase cases[] = {{"long budget", std::chrono::minutes(10), 0, 0.1},
+                         {"budget out", std::chrono::milliseconds(0), BudgetShare, 1},
+                         {"no budget", std::nullopt, 0, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<double> reported;
+    const TWorkControl control{{}, [&](double fraction) { reported.push_back(fraction); }};
+    TLimit limit(control, c.Budget);
+    const TRowCover cover = CoverFromRows({rows, rows, CountRows(rows), true}, limit, false);
+    ASSERT_TRUE(cover.Whole);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_GE(reported.front(), c.AtLeast);
+    EXPECT_LE(reported.back(), c.AtMost);
+    if (!c.Budget || *c.Budget == std::chrono::milliseconds(0)) {
+      EXPECT_EQ(reported.back(), 1.0) << "every row covered";
+    }
+    if (!c.Budget)
+      continue;
+    // The bound and the rounds report as they go.
+    for (const auto& step : std::initializer_list<std::function<void()>>{
+             [&] { IndependentRows(rows, rows, limit); },
+             [&] { ImprovedCover(rows, rows, cover.Cubes, limit); }}) {
+      reported.clear();
+      step();
+      if (*c.Budget > std::chrono::milliseconds(0)) {
+        EXPECT_FALSE(reported.empty());
+        for (const double fraction : reported)
+          EXPECT_LT(fraction, c.AtMost);
+      }
+    }
+  }
 }
 
 } // namespace
