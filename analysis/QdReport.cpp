@@ -131,7 +131,10 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
 // forms left 130 MB resident. Each search gives back what it freed as it
 // ends.
 void ReturnFreedMemory() {
-#if defined(__GLIBC__)
+  // Not under the address sanitizer, whose allocator is not glibc's: glibc's
+  // heap was never set up there, and two searches ending at once raced into
+  // its setup.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   malloc_trim(0);
 #endif
 }

@@ -151,6 +151,11 @@ std::string Family(int family, int n) {
   return text;
 }
 
+// The formula of family range(0) on range(1) variables.
+TParsedText FamilyOf(const benchmark::State& state) {
+  return ParseText(Family(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
 // The report's own passes, the minimisation left out: the table, counts and
 // perfect forms, Post's classes, the polynomial in place and back.
 double OwnPhasesSeconds(const TParsedText& parsed, int n) {
@@ -182,7 +187,7 @@ double PeakMegabytes() {
 //   bench_analysis --benchmark_filter=AnalysisBesidePass/0/30
 void AnalysisBesidePass(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(1));
-  TParsedText parsed = ParseText(Family(static_cast<int>(state.range(0)), n));
+  const TParsedText parsed = FamilyOf(state);
   using TClock = std::chrono::steady_clock;
   double pass = 0, whole = 0, own = 0;
   for (auto _ : state) {
@@ -201,7 +206,7 @@ void AnalysisBesidePass(benchmark::State& state) {
   state.counters["peak_mb"] = PeakMegabytes();
 }
 BENCHMARK(AnalysisBesidePass)
-    ->ArgsProduct({{0, 1, 2}, {26, 28, 30}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {26, 28, 30}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -211,8 +216,7 @@ BENCHMARK(AnalysisBesidePass)
 // the end), "at_99_s" how long it stood at 99 % or more before the end.
 //   bench_analysis --benchmark_filter=AnalysisProgress
 void AnalysisProgress(benchmark::State& state) {
-  const auto n = static_cast<int>(state.range(1));
-  TParsedText parsed = ParseText(Family(static_cast<int>(state.range(0)), n));
+  const TParsedText parsed = FamilyOf(state);
   using TClock = std::chrono::steady_clock;
   double still = 0, at99 = 0, reports = 0;
   for (auto _ : state) {
