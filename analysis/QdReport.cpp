@@ -131,9 +131,9 @@ bool AddMonotoneForms(TAnalysisReport& report, const TTruthVector& f,
 // forms left 130 MB resident. Each search gives back what it freed as it
 // ends.
 void ReturnFreedMemory() {
-  // Not under the address sanitizer, whose allocator is not glibc's: glibc's
-  // heap was never set up there, and two searches ending at once raced into
-  // its setup.
+  // Not under the address sanitizer, whose allocator is not glibc's: there
+  // two searches ending at once crashed in glibc's trim of a heap no one
+  // used.
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   malloc_trim(0);
 #endif
