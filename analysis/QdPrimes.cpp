@@ -320,12 +320,14 @@ private:
   const std::size_t FMaxKept;
   bool FCut = false;
   std::vector<TWords> FLevels; // A_D of the set being grown, one table per depth
-  // A block and its partner, where the set is computed as it is read, and
-  // a block's prime rows. Each is used up before the search goes deeper.
+  // A held set's prime rows, and the blocks of a computed parent while a
+  // held child is derived from it. Each is used up before the search goes
+  // deeper.
   std::uint64_t FBlock[BlockWords];
   std::uint64_t FPartner[BlockWords];
   std::uint64_t FPrimeRows[BlockWords];
-  static constexpr std::size_t ComputedBlockWords = std::size_t{1} << 17; // 512 KB
+  // A computed set's block, partner and prime rows.
+  static constexpr std::size_t ComputedBlockWords = std::size_t{1} << 17; // 1 MB
   TWords FComputedBlocks;
   // The blocks of each computed set's parent, where that is computed too.
   std::uint64_t FParentBlocks[MaxComputedDepth][2 * BlockWords];

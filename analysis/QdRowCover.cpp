@@ -76,10 +76,8 @@ private:
   // the cover still took the rest of the budget. Past the budget, or
   // without one, the share of the rows covered takes the rest.
   void ReportProgress() {
-    if (FLimit.Timed() && !FLimit.Expired()) {
-      FLimit.Over();
+    if (FLimit.Timed() && !FLimit.Over())
       return;
-    }
     const double from = FLimit.Timed() ? BudgetShare : 0;
     FLimit.Report(from +
                   (1 - from) * static_cast<double>(FCoveredRows) / static_cast<double>(FOnRows));

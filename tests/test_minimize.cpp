@@ -13,6 +13,7 @@
 
 #include "ParseValid.h"
 #include "RandomFunction.h"
+#include "analysis/QdCubeRows.h"
 #include "analysis/QdMinimize.h"
 #include "analysis/QdRowCover.h"
 
@@ -531,10 +532,7 @@ TEST(MinimizeLargest, PrimesOfComputedDepthsAreCountedAtThirtyVariables) {
       std::uint64_t x = parity.Words[w & ~wordBits];
       for (std::int32_t b = 0; b < 6; ++b)
         if ((bits >> b & 1) != 0) {
-          std::uint64_t low = 0; // the rows whose bit b is 0
-          for (std::int32_t j = 0; j < 64; ++j)
-            low |= (j >> b & 1) == 0 ? std::uint64_t{1} << j : 0;
-          x &= low;
+          x &= LowZero[b];
           x |= x << (1 << b);
         }
       f.Words[w] = x;
